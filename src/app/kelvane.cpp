@@ -1,0 +1,37 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "app/loop.h"
+#include "io/mapfile.h"
+#include "panels/statusbar.h"
+
+// The credit that follows the welcome sentence.
+#define CREDIT "Network maps, drawn by hand."
+
+int SDL_main(int argc, char **argv)
+{
+    mod = 0;
+    oldticks = 0;
+    autoload = joinargs(argc, argv, text);
+    setprogdir();
+    if (argv[0] && strstr(argv[0], "view"))
+        readonly = TRUE;
+    if (initgraphics() != 0) {
+        printf("Error initialising graphics.\n");
+        exit(1);
+    }
+    atexit(cleanup);
+    SDL_EnableUNICODE(1);
+    if (autoload) {
+        loadmap();
+        text[0] = '\0';
+        textpos = text;
+    }
+    setstatus(readonly ? "Welcome to kelvane viewer v%s.  %s" : "Welcome to kelvane v%s.  %s", PROGVERSION, CREDIT);
+    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
+    drawscreen();
+    runloop();
+    return 0;
+}

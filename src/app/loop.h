@@ -1,0 +1,24 @@
+// The event loop and the dispatch of window-system events.
+#pragma once
+
+#include <SDL.h>
+
+extern int done;          // set when the program is to end
+extern int isevent;       // an event was fetched and is to be handled
+extern SDL_Event event;   // the event being handled; mouse handlers rewrite its coordinates
+extern int mod;           // modifier state captured for the current event
+extern Uint32 oldticks;   // tick count of the previous left-button release
+extern int doubleclick;   // the current left release completes a double click
+
+#define DOUBLECLICKMS 450  // longest gap between the releases of a double click
+
+// One pass of the loop: notice steps, then fetch and dispatch events.
+void looppass();
+// Runs passes until done.
+void runloop();
+// Handles one event (event must hold it).
+void dispatchevent();
+// The quit request of the window's close button.
+void quitrequest();
+// A resize to w x h (at least MINWINDOW each way).
+void resizewindow(int w, int h);

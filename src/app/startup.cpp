@@ -1,0 +1,255 @@
+#include "app/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/states.h"
+#include "doc/document.h"
+#include "library/deffile.h"
+#include "panels/obox.h"
+#include "panels/statusbar.h"
+#include "panels/toolbox.h"
+#include "raster/raster.h"
+#include "view/map.h"
+#include "view/viewport.h"
+
+int readonly = FALSE;
+int autoload = FALSE;
+char progdir[TEXTLEN];
+char text[TEXTLEN];
+char *textpos = text;
+int modified = FALSE;
+
+SDL_Surface *screen = nullptr;
+SDL_Surface *buffer = nullptr;
+SDL_Surface *icon = nullptr;
+TTF_Font *font[NUMFONTS];
+SDL_Cursor *normalmouse = nullptr, *objmouse = nullptr, *textmouse = nullptr;
+SDL_Surface *toolhilite = nullptr;
+
+// Appends src to the NUL-terminated out (TEXTLEN bytes), cutting what does not fit.
+static void appendcut(char *out, const char *src)
+{
+    size_t used = strlen(out);
+    if (used >= TEXTLEN - 1)
+        return;
+    snprintf(out + used, TEXTLEN - used, "%s", src);
+}
+
+int joinargs(int argc, char **argv, char *out)
+{
+    out[0] = '\0';
+    if (argc < 2)
+        return FALSE;
+    appendcut(out, argv[1]);
+    for (int i = 2; i < argc; i++) {
+        appendcut(out, " ");
+        appendcut(out, argv[i]);
+    }
+    return TRUE;
+}
+
+void setprogdir()
+{
+    const char *env = getenv("KELVANEDIR");
+    snprintf(progdir, sizeof progdir, "%s", env ? env : SHAREDIR);
+}
+
+void composecaption(char *out)
+{
+    snprintf(out, CAPTIONLEN, "%s v%s - %s %s", readonly ? PROGNAMEVIEW : PROGNAME, PROGVERSION,
+             currentfilename[0] ? currentfilename : "(no file)", modified ? "*" : "");
+}
+
+void updatewm()
+{
+    char caption[CAPTIONLEN];
+    composecaption(caption);
+    SDL_WM_SetCaption(caption, readonly ? PROGNAMEVIEW : PROGNAME);
+}
+
+void setmod(int tf)
+{
+    modified = tf;
+    calcmapdimensions();
+    updatewm();
+}
+
+void drawscreen()
+{
+    drawmap(TRUE);
+    drawtoolbox();
+    drawobox();
+    if (screen)
+        SDL_Flip(screen);
+}
+
+SDL_Surface *setvideomode(int w, int h, int bpp)
+{
+    return SDL_SetVideoMode(w, h, bpp, SDL_RESIZABLE);
+}
+
+int createbuffer()
+{
+    if (buffer)
+        SDL_FreeSurface(buffer);
+    const SDL_PixelFormat *f = screen->format;
+    int w = screen->w - PANELW, h = screen->h - STATUSBARH;
+    // A window at its narrowest leaves no map area; keep a surface of width 0.
+    buffer = SDL_CreateRGBSurface(SDL_SWSURFACE, w < 0 ? 0 : w, h < 0 ? 0 : h, f->BitsPerPixel,
+                                  f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    return buffer ? 0 : -1;
+}
+
+// Tries the current directory, the shared directory and progdir in turn.
+static SDL_Surface *loadicon()
+{
+    char path[PATHLEN];
+    const char *tries[2] = {"icon.bmp", SHAREDIR "/icon.bmp"};
+    for (const char *p : tries)
+        if (SDL_Surface *s = SDL_LoadBMP_RW(SDL_RWFromFile(p, "rb"), 1))
+            return s;
+    snprintf(path, sizeof path, "%s/icon.bmp", progdir);
+    return SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+}
+
+// Opens font[1..99]; the path that worked is tried first for the next size.
+static int openfonts()
+{
+    char lastpath[PATHLEN], progpath[PATHLEN];
+    snprintf(lastpath, sizeof lastpath, "%s", SHAREDIR "/verdana.ttf");
+    snprintf(progpath, sizeof progpath, "%s/verdana.ttf", progdir);
+    for (int n = 1; n < NUMFONTS; n++) {
+        const char *tries[3] = {lastpath, SHAREDIR "/verdana.ttf", progpath};
+        font[n] = nullptr;
+        for (const char *p : tries) {
+            font[n] = TTF_OpenFont(p, n);
+            if (font[n]) {
+                if (p != lastpath)
+                    snprintf(lastpath, sizeof lastpath, "%s", p);
+                break;
+            }
+        }
+        if (!font[n])
+            return -1;
+    }
+    return 0;
+}
+
+// Sets pixel (x, y) black in a cursor's data and mask bitmaps.
+static void cursorpixel(Uint8 *data, Uint8 *mask, int rowbytes, int x, int y)
+{
+    int i = y * rowbytes + x / 8;
+    Uint8 bit = (Uint8)(0x80 >> (x % 8));
+    data[i] |= bit;
+    mask[i] |= bit;
+}
+
+static void makecursors()
+{
+    normalmouse = SDL_GetCursor();
+    int w = normalmouse ? normalmouse->area.w : 16;
+    int h = normalmouse ? normalmouse->area.h : 16;
+    if (w < 16) w = 16;
+    if (h < 16) h = 16;
+    int rowbytes = (w + 7) / 8;
+    static Uint8 odata[64 * 64 / 8], omask[64 * 64 / 8], tdata[64 * 64 / 8], tmask[64 * 64 / 8];
+    if (rowbytes * h > (int)sizeof odata) {
+        w = h = 16;
+        rowbytes = 2;
+    }
+    size_t n = (size_t)rowbytes * h;
+    memset(odata, 0, sizeof odata);
+    memset(omask, 0, sizeof omask);
+    if (normalmouse && normalmouse->area.w == w && normalmouse->area.h == h) {
+        memcpy(odata, normalmouse->data, n);
+        memcpy(omask, normalmouse->mask, n);
+    }
+    memcpy(tdata, odata, n);
+    memcpy(tmask, omask, n);
+    for (int i = 10; i <= 15; i++) {
+        cursorpixel(odata, omask, rowbytes, i, 10);
+        cursorpixel(odata, omask, rowbytes, i, 15);
+        cursorpixel(odata, omask, rowbytes, 10, i);
+        cursorpixel(odata, omask, rowbytes, 15, i);
+    }
+    cursorpixel(tdata, tmask, rowbytes, 12, 9);
+    cursorpixel(tdata, tmask, rowbytes, 11, 10);
+    cursorpixel(tdata, tmask, rowbytes, 13, 10);
+    for (int y = 11; y <= 15; y++) {
+        cursorpixel(tdata, tmask, rowbytes, 10, y);
+        cursorpixel(tdata, tmask, rowbytes, 14, y);
+    }
+    for (int x = 10; x <= 14; x++)
+        cursorpixel(tdata, tmask, rowbytes, x, 13);
+    objmouse = SDL_CreateCursor(odata, omask, rowbytes * 8, h, 0, 0);
+    textmouse = SDL_CreateCursor(tdata, tmask, rowbytes * 8, h, 0, 0);
+}
+
+static void maketoolhilite()
+{
+    const SDL_PixelFormat *f = screen->format;
+    int side = toolbox.gridsize + 3;
+    toolhilite = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                      f->Bmask, f->Amask);
+    if (!toolhilite)
+        return;
+    SDL_Rect r = {0, 0, (Uint16)(toolbox.gridsize + 1), (Uint16)(toolbox.gridsize + 1)};
+    SDL_FillRect(toolhilite, &r, SDL_MapRGB(toolhilite->format, 250, 250, 250));
+    SDL_SetAlpha(toolhilite, SDL_SRCALPHA, 128);
+}
+
+int initgraphics()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
+        printf("SDL_Init: %s\n", SDL_GetError());
+        exit(1);
+    }
+    screen = setvideomode(INITIALW, INITIALH, INITIALBPP);
+    if (!screen) {
+        printf("SDL_SetVideoMode: %s\n", SDL_GetError());
+        return -1;
+    }
+    if (screen->flags & SDL_DOUBLEBUF) {
+        printf("Doublebuf set ok.\n");
+        fflush(stdout);
+    }
+    initvars();
+    icon = loadicon();
+    if (!icon) {
+        printf("Error opening icon.bmp: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_WM_SetIcon(icon, nullptr);
+    updatewm();
+    if (TTF_Init() < 0 || openfonts() < 0) {
+        printf("Error opening font: %s\n", TTF_GetError());
+        exit(1);
+    }
+    initlinemask();
+    makecursors();
+    updatewm();
+    maketoolhilite();
+    if (createbuffer() < 0) {
+        printf("Cannot create buffer!\n");
+        exit(1);
+    }
+    readobjects();
+    readbuttons();
+    return 0;
+}
+
+void cleanup()
+{
+    if (textmouse) SDL_FreeCursor(textmouse);
+    if (objmouse) SDL_FreeCursor(objmouse);
+    textmouse = objmouse = nullptr;
+    for (int n = 1; n < NUMFONTS; n++) {
+        if (font[n]) TTF_CloseFont(font[n]);
+        font[n] = nullptr;
+    }
+    TTF_Quit();
+    SDL_EnableUNICODE(0);
+    SDL_Quit();
+}

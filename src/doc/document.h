@@ -1,0 +1,53 @@
+// The document: all maps of a project, the object library tables and the
+// editing defaults. Operations that change the document live beside this file.
+#pragma once
+
+#include "doc/records.h"
+
+extern map_t map[MAXMAPS];
+extern int nummaps;
+extern int curmap;
+
+extern object_t objtype[MAXOBJTYPES];
+extern int numobjtypes;
+extern button_t button[MAXBUTTONS];
+extern int numbuttons;
+
+extern char currentfilename[TEXTLEN];  // file last loaded or saved; empty for none
+extern char typedesc[NUMTYPEDESC][TEXTLEN];
+
+extern int history[MAXHISTORY];  // maps visited on the way to the current map
+extern int numhistory;
+extern int children[MAXCHILDREN];  // child list of the map box; -2 / -3 mark scroll rows
+extern int numchildren;
+
+extern int copytype, copymap, copyfrom;  // copy source: T_MAP, T_OBJECT, T_TEXT or -1
+
+extern Uint8 defthickness, defstyle, defarrow;  // defaults for new links
+extern SDL_Color fgcol;       // colour of new links and text items
+extern SDL_Color objfillcol;  // default object fill; present only with COL_SET
+extern int showflows;         // TRUE while traffic-flow items are displayed
+
+extern char searchtext[TEXTLEN];
+extern int searchmap, searchtob, searchwrap;
+
+#define SHORTCUTS 10  // one per digit key
+extern int shortcut[SHORTCUTS];
+extern int shortcutnum;
+
+// Named colours. The palette colours carry flag byte 1, the grid colours 0.
+extern const SDL_Color white, black, red, green, blue, blue2, yellow, cyan, grey;
+extern const SDL_Color gridhigh, gridmiddle, gridlow;
+
+// Empty map `mapnum` with its start values and default name; clears the
+// modified flag through setmod(FALSE). Item tables are left as they are.
+void initmap(int mapnum);
+// Whole document back to its start state: one empty map, no file name.
+void initvars();
+// TRUE when item `oid` of type `otype` in the current map carries the flow bit.
+int isflow(int oid, int otype);
+// Inverts the flow bit of an object, link or text item; other types do nothing.
+void toggleflow(int oid, int otype);
+// The flag byte that carries an item's flow bit, or null for other types or
+// an index outside the current map's table.
+Uint8 *flowbyte(int oid, int otype);

@@ -1,0 +1,5 @@
+// The object palette panel.
+#pragma once
+
+// Draws the whole palette on the window surface.
+void drawobox();

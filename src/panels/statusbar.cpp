@@ -1,0 +1,169 @@
+#include "panels/statusbar.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "raster/raster.h"
+#include "view/text.h"
+#include "view/viewport.h"
+
+char statustext[TEXTLEN];
+char oldstatustext[TEXTLEN];
+SDL_Color statusbarcolour = {255, 255, 255, 0};
+int errorflash = 0, infoflash = 0, searchflash = 0;
+int olderrorticks = 0, errorticks = 0, oldinfoticks = 0, infoticks = 0;
+int oldsearchticks = 0, searchticks = 0;
+SDL_Surface *searchbg = nullptr;
+
+void setstatus(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(statustext, sizeof statustext, fmt, ap);
+    va_end(ap);
+}
+
+void seterror(int errnum)
+{
+    infoflash = 0;
+    errorflash = errnum;
+    olderrorticks = (int)SDL_GetTicks();
+}
+
+void setinfo(int infonum)
+{
+    errorflash = 0;
+    infoflash = infonum;
+    oldinfoticks = (int)SDL_GetTicks();
+}
+
+// A boxed marker ("MOD", "RO") near the bar's right end.
+static void drawmarker(const char *label, int w, int h)
+{
+    int tw = 0, th = 0;
+    if (font[9])
+        TTF_SizeText(font[9], label, &tw, &th);
+    drawbox(screen, w - 133, h - 13, w - 129 + tw, h - 12 + th, blue, nullptr);
+    drawtextat(screen, w - 130, h - 12, label, 9, blue);
+}
+
+void drawstatusbar()
+{
+    if (!screen)
+        return;
+    int w = screen->w, h = screen->h;
+    if (errorflash) {
+        Uint8 e = (Uint8)errorflash;
+        statusbarcolour.r = 255;
+        statusbarcolour.g = statusbarcolour.b = (Uint8)(255 - e);
+    } else if (infoflash) {
+        Uint8 i = (Uint8)infoflash;
+        statusbarcolour.g = 255;
+        statusbarcolour.r = statusbarcolour.b = (Uint8)(255 - i);
+    }
+    int barw = w - PANELW < 0 ? 0 : w - PANELW;
+    SDL_Rect r = {0, (Sint16)(h - STATUSBARH), (Uint16)barw, STATUSBARH};
+    SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, statusbarcolour.r, statusbarcolour.g, statusbarcolour.b));
+    if (errorflash || infoflash)
+        statusbarcolour.r = statusbarcolour.g = statusbarcolour.b = 255;
+    drawline(screen, 0, h - STATUSBARH, w - PANELW, h - STATUSBARH, blue, 1);
+    size_t len = strlen(statustext);
+    if (len > 0 && statustext[len - 1] == '\n')
+        statustext[len - 1] = '\0';
+    drawtextat(screen, 2, h - 12, statustext, 10, black);
+    if (modified)
+        drawmarker("MOD", w, h);
+    if (readonly)
+        drawmarker("RO", w, h);
+    SDL_UpdateRect(screen, 0, h - STATUSBARH, barw, STATUSBARH);
+}
+
+void setsearchflash(int num)
+{
+    searchflash = num;
+    oldsearchticks = (int)SDL_GetTicks();
+    if (searchbg) {
+        SDL_FreeSurface(searchbg);
+        searchbg = nullptr;
+    }
+}
+
+// The window rectangle of the selected text item, or FALSE when none is selected.
+static int searchrect(SDL_Rect *r)
+{
+    const map_t *m = &map[curmap];
+    if (m->selecteditemtype != T_TEXT || m->selecteditem < 0 || m->selecteditem >= m->numtext)
+        return FALSE;
+    const text_t *t = &m->textob[m->selecteditem];
+    int x = t->x - screenx, y = t->y - screeny;
+    if (t->anchor >= 0 && t->anchor < m->numobjects) {
+        x += m->obj[t->anchor].x;
+        y += m->obj[t->anchor].y;
+    }
+    int size = t->h < 1 ? 1 : t->h > NUMFONTS - 1 ? NUMFONTS - 1 : t->h;
+    int lh = font[size] ? TTF_FontLineSkip(font[size]) : size;
+    if (t->w <= 0 || lh <= 0)
+        return FALSE;
+    r->x = (Sint16)x;
+    r->y = (Sint16)y;
+    r->w = (Uint16)t->w;
+    r->h = (Uint16)lh;
+    return TRUE;
+}
+
+void drawsearchflash()
+{
+    SDL_Rect r;
+    if (!searchflash || !screen || !searchrect(&r))
+        return;
+    const SDL_PixelFormat *f = screen->format;
+    if (!searchbg) {
+        searchbg = SDL_CreateRGBSurface(SDL_SWSURFACE, r.w, r.h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                        f->Bmask, f->Amask);
+        if (!searchbg)
+            return;
+        SDL_Rect src = r;
+        SDL_BlitSurface(screen, &src, searchbg, nullptr);
+    } else {
+        SDL_Rect dst = r;
+        SDL_BlitSurface(searchbg, nullptr, screen, &dst);
+    }
+    SDL_Surface *veil = SDL_CreateRGBSurface(SDL_SWSURFACE, r.w, r.h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                             f->Bmask, f->Amask);
+    if (veil) {
+        SDL_FillRect(veil, nullptr, SDL_MapRGB(veil->format, 0, 0, 255));
+        SDL_SetColorKey(veil, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(veil->format, 255, 255, 255));
+        SDL_SetAlpha(veil, SDL_SRCALPHA, (Uint8)searchflash);
+        SDL_Rect dst = r;
+        SDL_BlitSurface(veil, nullptr, screen, &dst);
+        SDL_FreeSurface(veil);
+    }
+    SDL_Rect u = r;
+    if (u.x >= 0 && u.y >= 0 && u.x + u.w <= screen->w && u.y + u.h <= screen->h)
+        SDL_UpdateRect(screen, u.x, u.y, u.w, u.h);
+}
+
+void stepnotices(Uint32 now)
+{
+    if (searchflash > 0 && now - (Uint32)oldsearchticks > 4) {
+        searchflash--;
+        if (!ispromptstate(state))
+            drawsearchflash();
+        oldsearchticks = (int)now;
+    }
+    if (errorflash > 0 && now - (Uint32)olderrorticks > 4) {
+        errorflash--;
+        drawstatusbar();
+        olderrorticks = (int)now;
+    }
+    if (infoflash > 0 && now - (Uint32)oldinfoticks > 1) {
+        if (!ispickingstate(state))
+            infoflash--;
+        drawstatusbar();
+        oldinfoticks = (int)now;
+    }
+}

@@ -1,0 +1,38 @@
+#include <SDL_ttf.h>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "panels/prompts.h"
+#include "raster/raster.h"
+#include "view/text.h"
+#include "view/viewport.h"
+
+// Draws `word` in point size `size` centred on x = cx.
+static void drawcentredword(const char *word, int size, int cx, int y)
+{
+    int tw = 0, th = 0;
+    if (font[size])
+        TTF_SizeText(font[size], word, &tw, &th);
+    drawtextat(screen, cx - tw / 2, y, word, size, blue);
+}
+
+void drawyn(const char *prompt)
+{
+    if (!screen)
+        return;
+    int w = screen->w, h = screen->h;
+    SDL_Rect r = {0, 0, (Uint16)(w - 1), (Uint16)(h - 1)};
+    SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 255, 0, 0));
+    drawbox(screen, 0, 200, w / 2 - 1, 500, blue, nullptr);
+    drawbox(screen, w / 2, 200, w - 1, 500, blue, nullptr);
+    drawtextat(screen, -1, 100, prompt, 40, blue);
+    int quarter = (w - PANELW) / 4;
+    drawcentredword("Yes", 99, quarter, 300);
+    drawcentredword("No", 99, 3 * quarter, 300);
+    SDL_Flip(screen);
+}
+
+int getyn(int x, int)
+{
+    return x < (windoww() - PANELW) / 2 ? 1 : 0;
+}

@@ -1,0 +1,144 @@
+#include "fixture.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "app/app.h"
+#include "app/loop.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "panels/statusbar.h"
+#include "view/viewport.h"
+
+void startgraphics()
+{
+    static bool started = false;
+    if (started)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("KELVANEDIR", KELVANE_DATADIR, 1);
+    setprogdir();
+    if (initgraphics() != 0) {
+        fprintf(stderr, "graphics start-up failed\n");
+        exit(1);
+    }
+    started = true;
+}
+
+void freshdocument()
+{
+    startgraphics();
+    if (screen->w != INITIALW || screen->h != INITIALH) {
+        screen = setvideomode(INITIALW, INITIALH, INITIALBPP);
+        createbuffer();
+    }
+    state = S_NONE;
+    readonly = FALSE;
+    done = FALSE;
+    screenx = screeny = 0;
+    showflows = FALSE;
+    gridsizeindex = 1;
+    errorflash = infoflash = searchflash = 0;
+    statustext[0] = oldstatustext[0] = '\0';
+    text[0] = '\0';
+    textpos = text;
+    initvars();
+}
+
+std::string programpath(const std::string &name) { return std::string(KELVANE_BINDIR) + "/" + name; }
+std::string datapath(const std::string &name) { return std::string(KELVANE_DATADIR) + "/" + name; }
+
+static std::string slurp(int fd)
+{
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, (size_t)n);
+    return out;
+}
+
+runresult runprogram(const std::string &program, const std::vector<std::string> &args,
+                     const std::string &cwd, const std::vector<std::string> &env)
+{
+    char outname[] = "/tmp/kelvane-out-XXXXXX", errname[] = "/tmp/kelvane-err-XXXXXX";
+    int outfd = mkstemp(outname), errfd = mkstemp(errname);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outfd, 1);
+        dup2(errfd, 2);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(127);
+        for (const std::string &e : env) {
+            size_t eq = e.find('=');
+            if (eq == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    runresult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    lseek(outfd, 0, SEEK_SET);
+    lseek(errfd, 0, SEEK_SET);
+    r.output = slurp(outfd);
+    r.errors = slurp(errfd);
+    close(outfd);
+    close(errfd);
+    unlink(outname);
+    unlink(errname);
+    return r;
+}
+
+std::string makescratchdir()
+{
+    char name[] = "/tmp/kelvane-test-XXXXXX";
+    const char *d = mkdtemp(name);
+    return d ? d : "/tmp";
+}
+
+void writefile(const std::string &path, const std::string &content)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << content;
+}
+
+SDL_Color readpixel(SDL_Surface *s, int x, int y)
+{
+    SDL_Color c = {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h)
+        return c;
+    int bpp = s->format->BytesPerPixel;
+    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * bpp;
+    Uint32 v = 0;
+    switch (bpp) {
+    case 1: v = *p; break;
+    case 2: v = *(const Uint16 *)p; break;
+    case 3: v = p[0] | p[1] << 8 | p[2] << 16; break;
+    case 4: v = *(const Uint32 *)p; break;
+    }
+    SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+void sendevent(const SDL_Event &e)
+{
+    event = e;
+    dispatchevent();
+}

@@ -1,0 +1,38 @@
+// Shared set-up of the tests: the real program state on SDL's dummy video
+// driver, and running the built programs as child processes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+// Starts SDL and the program's graphics once per test process (dummy video
+// driver, data from the build's data directory). Safe to call repeatedly.
+void startgraphics();
+// Resets the document and interaction state to a fresh start.
+void freshdocument();
+
+// Path of a built program of the project.
+std::string programpath(const std::string &name);
+// Data file of the build's data directory.
+std::string datapath(const std::string &name);
+
+struct runresult {
+    int status;          // exit status, or -1 when killed by a signal
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+// Runs `program` with `args` in directory `cwd`; `env` entries ("NAME=value",
+// or "NAME" alone to remove it) change the inherited environment.
+runresult runprogram(const std::string &program, const std::vector<std::string> &args,
+                     const std::string &cwd, const std::vector<std::string> &env);
+// A new empty directory below the system's temporary directory.
+std::string makescratchdir();
+// Writes `content` to `path`.
+void writefile(const std::string &path, const std::string &content);
+
+// Reads the pixel at (x, y) of a surface as RGB.
+SDL_Color readpixel(SDL_Surface *s, int x, int y);
+// Posts an event and lets the program's dispatcher handle it.
+void sendevent(const SDL_Event &e);
