@@ -35,6 +35,8 @@ extern SDL_Surface *toolhilite;   // translucent square over the button under th
 // Joins argv[1..] with single spaces into `out` (cut at TEXTLEN - 1 bytes);
 // returns TRUE when there was at least one argument.
 int joinargs(int argc, char **argv, char *out);
+// TRUE when the name the program was started under selects the viewer.
+int isviewername(const char *argv0);
 // Sets progdir from KELVANEDIR (cut at TEXTLEN - 1) or SHAREDIR.
 void setprogdir();
 // Window, fonts, icon, cursors, surfaces and the definition files. Returns 0,

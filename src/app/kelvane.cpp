@@ -8,7 +8,7 @@
 #include "panels/statusbar.h"
 
 // The credit that follows the welcome sentence.
-#define CREDIT "Network maps, drawn by hand."
+#define CREDIT "By the kelvane developers."
 
 int SDL_main(int argc, char **argv)
 {
@@ -16,7 +16,7 @@ int SDL_main(int argc, char **argv)
     oldticks = 0;
     autoload = joinargs(argc, argv, text);
     setprogdir();
-    if (argv[0] && strstr(argv[0], "view"))
+    if (isviewername(argc > 0 ? argv[0] : nullptr))
         readonly = TRUE;
     if (initgraphics() != 0) {
         printf("Error initialising graphics.\n");

@@ -17,6 +17,11 @@ int mod = 0;
 Uint32 oldticks = 0;
 int doubleclick = FALSE;
 
+int isdoubleclick(Uint32 now, Uint32 previous)
+{
+    return now - previous <= DOUBLECLICKMS ? TRUE : FALSE;
+}
+
 void quitrequest()
 {
     if (modified) {
@@ -65,7 +70,7 @@ void dispatchevent()
         mod = SDL_GetModState();
         if (event.button.button == SDL_BUTTON_LEFT && !(mod & KMOD_CTRL)) {
             Uint32 now = SDL_GetTicks();
-            doubleclick = now - oldticks <= DOUBLECLICKMS ? TRUE : FALSE;
+            doubleclick = isdoubleclick(now, oldticks);
             oldticks = now;
         }
         handlerelease(&event.button);

@@ -12,6 +12,9 @@ extern int doubleclick;   // the current left release completes a double click
 
 #define DOUBLECLICKMS 450  // longest gap between the releases of a double click
 
+// TRUE when a left release at tick `now` follows the previous one at
+// `previous` closely enough for a double click (unsigned tick arithmetic).
+int isdoubleclick(Uint32 now, Uint32 previous);
 // One pass of the loop: notice steps, then fetch and dispatch events.
 void looppass();
 // Runs passes until done.

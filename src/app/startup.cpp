@@ -50,6 +50,11 @@ int joinargs(int argc, char **argv, char *out)
     return TRUE;
 }
 
+int isviewername(const char *argv0)
+{
+    return argv0 && strstr(argv0, "view") ? TRUE : FALSE;
+}
+
 void setprogdir()
 {
     const char *env = getenv("KELVANEDIR");

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,32 +66,34 @@ static std::string slurp(int fd)
     return out;
 }
 
-runresult runprogram(const std::string &program, const std::vector<std::string> &args,
-                     const std::string &cwd, const std::vector<std::string> &env)
+static pid_t spawn(const std::string &program, const std::vector<std::string> &args, const std::string &cwd,
+                   const std::vector<std::string> &env, int outfd, int errfd)
 {
-    char outname[] = "/tmp/kelvane-out-XXXXXX", errname[] = "/tmp/kelvane-err-XXXXXX";
-    int outfd = mkstemp(outname), errfd = mkstemp(errname);
     pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outfd, 1);
-        dup2(errfd, 2);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-            _exit(127);
-        for (const std::string &e : env) {
-            size_t eq = e.find('=');
-            if (eq == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+    if (pid != 0)
+        return pid;
+    dup2(outfd, 1);
+    dup2(errfd, 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0)
         _exit(127);
+    for (const std::string &e : env) {
+        size_t eq = e.find('=');
+        if (eq == std::string::npos)
+            unsetenv(e.c_str());
+        else
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
     }
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+static runresult collect(pid_t pid, int outfd, int errfd, char *outname, char *errname)
+{
     int status = 0;
     waitpid(pid, &status, 0);
     runresult r;
@@ -106,6 +109,27 @@ runresult runprogram(const std::string &program, const std::vector<std::string> 
     return r;
 }
 
+runresult runprogram(const std::string &program, const std::vector<std::string> &args,
+                     const std::string &cwd, const std::vector<std::string> &env)
+{
+    char outname[] = "/tmp/kelvane-out-XXXXXX", errname[] = "/tmp/kelvane-err-XXXXXX";
+    int outfd = mkstemp(outname), errfd = mkstemp(errname);
+    pid_t pid = spawn(program, args, cwd, env, outfd, errfd);
+    return collect(pid, outfd, errfd, outname, errname);
+}
+
+runresult runprogramsignal(const std::string &program, const std::vector<std::string> &args,
+                           const std::string &cwd, const std::vector<std::string> &env, int delayms,
+                           int signo)
+{
+    char outname[] = "/tmp/kelvane-out-XXXXXX", errname[] = "/tmp/kelvane-err-XXXXXX";
+    int outfd = mkstemp(outname), errfd = mkstemp(errname);
+    pid_t pid = spawn(program, args, cwd, env, outfd, errfd);
+    usleep((useconds_t)delayms * 1000);
+    kill(pid, signo);
+    return collect(pid, outfd, errfd, outname, errname);
+}
+
 std::string makescratchdir()
 {
     char name[] = "/tmp/kelvane-test-XXXXXX";
@@ -117,6 +141,25 @@ void writefile(const std::string &path, const std::string &content)
 {
     std::ofstream f(path, std::ios::binary);
     f << content;
+}
+
+Uint32 pixelvalue(SDL_Surface *s, int x, int y)
+{
+    int bpp = s->format->BytesPerPixel;
+    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * bpp;
+    switch (bpp) {
+    case 1: return *p;
+    case 2: return *(const Uint16 *)p;
+    case 3: return (Uint32)(p[0] | p[1] << 8 | p[2] << 16);
+    default: return *(const Uint32 *)p;
+    }
+}
+
+bool pixelis(SDL_Surface *s, int x, int y, Uint8 r, Uint8 g, Uint8 b)
+{
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h)
+        return false;
+    return pixelvalue(s, x, y) == SDL_MapRGB(s->format, r, g, b);
 }
 
 SDL_Color readpixel(SDL_Surface *s, int x, int y)

@@ -27,11 +27,20 @@ struct runresult {
 // or "NAME" alone to remove it) change the inherited environment.
 runresult runprogram(const std::string &program, const std::vector<std::string> &args,
                      const std::string &cwd, const std::vector<std::string> &env);
+// Starts `program` like runprogram, sends it `signo` after `delayms`
+// milliseconds (when it is still running) and collects it.
+runresult runprogramsignal(const std::string &program, const std::vector<std::string> &args,
+                           const std::string &cwd, const std::vector<std::string> &env, int delayms,
+                           int signo);
 // A new empty directory below the system's temporary directory.
 std::string makescratchdir();
 // Writes `content` to `path`.
 void writefile(const std::string &path, const std::string &content);
 
+// The raw pixel value at (x, y), to compare with SDL_MapRGB of the same format.
+Uint32 pixelvalue(SDL_Surface *s, int x, int y);
+// TRUE when the pixel at (x, y) is exactly the colour (r, g, b) mapped in s's format.
+bool pixelis(SDL_Surface *s, int x, int y, Uint8 r, Uint8 g, Uint8 b);
 // Reads the pixel at (x, y) of a surface as RGB.
 SDL_Color readpixel(SDL_Surface *s, int x, int y);
 // Posts an event and lets the program's dispatcher handle it.

@@ -1,0 +1,152 @@
+// Start-up as a user meets it: the built programs run as child processes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "support/fixture.h"
+
+namespace {
+
+// A data directory holding only the files named.
+std::string datadirwith(std::initializer_list<const char *> files)
+{
+    std::string dir = makescratchdir();
+    for (const char *f : files) {
+        std::string cmd = "cp '" + datapath(f) + "' '" + dir + "/'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+    return dir;
+}
+
+const std::vector<std::string> dummyenv(const std::string &kelvanedir)
+{
+    return {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "KELVANEDIR=" + kelvanedir};
+}
+
+}  // namespace
+
+TEST(Startup, QuitRequestWithNothingUnsavedEndsWithStatusZero)
+{
+    std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
+    for (const char *prog : {"kelvane", "kelvaneview"}) {
+        runresult r = runprogramsignal(programpath(prog), {}, makescratchdir(), dummyenv(data), 1500, SIGTERM);
+        EXPECT_EQ(r.status, 0) << prog << ": " << r.output;
+        EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+    }
+}
+
+TEST(Startup, MissingIconStopsBeforeAnyFont)
+{
+    // No font either: the icon message must come first and alone.
+    std::string data = datadirwith({"objects.dat", "buttons.dat"});
+    runresult r = runprogram(programpath("kelvane"), {}, makescratchdir(), dummyenv(data));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("Error opening icon.bmp: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find("font"), std::string::npos) << r.output;
+}
+
+TEST(Startup, IconIsFoundInTheCurrentDirectory)
+{
+    std::string data = datadirwith({"verdana.ttf", "objects.dat", "buttons.dat"});
+    std::string cwd = datadirwith({"icon.bmp"});
+    runresult r = runprogramsignal(programpath("kelvane"), {}, cwd, dummyenv(data), 1500, SIGTERM);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(Startup, FontOnlyInTheCurrentDirectoryIsNotFound)
+{
+    std::string data = datadirwith({"icon.bmp", "objects.dat", "buttons.dat"});
+    std::string cwd = datadirwith({"verdana.ttf"});
+    runresult r = runprogram(programpath("kelvane"), {}, cwd, dummyenv(data));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("Error opening font: ", 0), 0u) << r.output;
+}
+
+TEST(Startup, OverlongDataDirectoryIsCutNotOverrun)
+{
+    // 600 characters: cut to 511, which names no directory, so the font is missing.
+    std::string longdir = "/tmp/" + std::string(595, 'x');
+    std::string cwd = datadirwith({"icon.bmp", "objects.dat", "buttons.dat"});
+    runresult r = runprogram(programpath("kelvane"), {}, cwd, dummyenv(longdir));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("Error opening font: ", 0), 0u) << r.output;
+}
+
+TEST(Startup, OverlongCommandLineStartsNormally)
+{
+    std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
+    std::vector<std::string> args(40, std::string(100, 'a'));
+    args.push_back("100%s%n.map");
+    runresult r = runprogramsignal(programpath("kelvane"), args, makescratchdir(), dummyenv(data), 1500, SIGTERM);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(Startup, ArgumentsJoinWithSingleSpaces)
+{
+    struct {
+        std::vector<std::string> args;
+        int loaded;
+        std::string name;
+    } cases[] = {
+        {{"kelvane"}, FALSE, ""},
+        {{"kelvane", "net.map"}, TRUE, "net.map"},
+        {{"kelvane", "my", "map.dat"}, TRUE, "my map.dat"},
+        {{"kelvane", "a", "", "b"}, TRUE, "a  b"},
+    };
+    for (auto &c : cases) {
+        std::vector<char *> argv;
+        for (auto &a : c.args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        char out[TEXTLEN];
+        EXPECT_EQ(joinargs((int)argv.size(), argv.data(), out), c.loaded);
+        EXPECT_EQ(std::string(out), c.name);
+    }
+}
+
+TEST(Startup, OverlongArgumentsAreCutAt511Characters)
+{
+    std::string a(300, 'a'), b(300, 'b');
+    char *argv[] = {const_cast<char *>("kelvane"), a.data(), b.data()};
+    char out[TEXTLEN + 16];
+    memset(out, 'Z', sizeof out);
+    joinargs(3, argv, out);
+    std::string expect = a + " " + b.substr(0, 511 - 301);
+    EXPECT_EQ(std::string(out), expect);
+    EXPECT_EQ(strlen(out), 511u);
+    EXPECT_EQ(out[TEXTLEN], 'Z');
+}
+
+TEST(Startup, ViewerIsChosenByTheNameContainingView)
+{
+    struct {
+        const char *name;
+        int viewer;
+    } cases[] = {
+        {"kelvane", FALSE},      {"kelvaneview", TRUE},         {"/opt/bin/kelvane-viewer", TRUE},
+        {"/home/view/kelvane", TRUE}, {"kelvaneView", FALSE}, {"./k", FALSE},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(isviewername(c.name), c.viewer) << c.name;
+}
+
+TEST(Startup, DataDirectoryComesFromTheEnvironment)
+{
+    setenv("KELVANEDIR", "/srv/kelvane/data", 1);
+    setprogdir();
+    EXPECT_STREQ(progdir, "/srv/kelvane/data");
+    unsetenv("KELVANEDIR");
+    setprogdir();
+    EXPECT_STREQ(progdir, "/usr/local/share/kelvane");
+    std::string longdir(700, 'd');
+    setenv("KELVANEDIR", longdir.c_str(), 1);
+    setprogdir();
+    EXPECT_EQ(std::string(progdir), longdir.substr(0, 511));
+    setenv("KELVANEDIR", KELVANE_DATADIR, 1);
+    setprogdir();
+}
