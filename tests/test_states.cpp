@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "panels/statusbar.h"
+#include "support/fixture.h"
+
+class States : public ::testing::Test {
+protected:
+    void SetUp() override { freshdocument(); }
+    void TearDown() override { readonly = FALSE; }
+};
+
+TEST_F(States, EachModeAnnouncesItselfWithItsMessage)
+{
+    struct {
+        int state;
+        const char *message;  // as shown, the trailing newline dropped by the bar
+        int green;
+    } cases[] = {
+        {S_ADDOBJ, "Object creation mode enabled.", 0},
+        {S_ADDTEXT, "Text creation mode entered.", 0},
+        {S_TYPETEXT, "Text entry mode entered.", 0},
+        {S_SAVE, "Save mode entered.", 0},
+        {S_LOAD, "Load mode entered.", 0},
+        {S_RENAMEMAP, "Map rename mode entered.", 0},
+        {S_MATCHSIZE, "Size-matching mode entered - select object to copy size from...", 255},
+        {S_MATCHX, "X-matching mode entered - select item to align with...", 255},
+        {S_MATCHY, "Y-matching mode entered - select item to align with...", 255},
+        {S_EDITTEXT, "Text edit mode entered.", 0},
+        {S_CHANGETYPE, "Object type modification mode enabled - select new object type...", 255},
+        {S_FLOWS, "Traffic flow definition mode entered - select items...", 255},
+        {S_SEARCH, "Search mode entered.", 0},
+        {S_XSCROLL, "Scrolling horizontally...", 0},
+        {S_YSCROLL, "Scrolling vertically...", 0},
+    };
+    for (auto &c : cases) {
+        freshdocument();
+        setstatus("%s", "before");
+        changestate(c.state);
+        EXPECT_EQ(state, c.state);
+        EXPECT_STREQ(statustext, c.message) << c.state;
+        EXPECT_EQ(infoflash, c.green) << c.state;
+    }
+}
+
+TEST_F(States, SilentStatesKeepTheMessage)
+{
+    for (int s : {S_MOVEOBJ, S_RESIZEOBJ, S_DRAWLINK, S_MOVELINK, S_MOVELINKSRC, S_MOVELINKDST, S_MOVETEXT,
+                  S_RESIZETEXT, S_MOVELINKPOINT, S_PICKFGCOL, S_MAPLINK, S_CONFIRMQUIT, S_PICKFILLCOL}) {
+        freshdocument();
+        setstatus("%s", "kept 100%");
+        changestate(s);
+        EXPECT_EQ(state, s);
+        EXPECT_STREQ(statustext, "kept 100%") << s;
+    }
+}
+
+TEST_F(States, EnteringTheCurrentStateAgainDoesNothing)
+{
+    changestate(S_ADDOBJ);
+    setstatus("%s", "typed since");
+    changestate(S_ADDOBJ);
+    EXPECT_STREQ(statustext, "typed since");
+    EXPECT_EQ(state, S_ADDOBJ);
+}
+
+TEST_F(States, ViewerAllowsOnlyNormalLoadAndQuitPrompt)
+{
+    readonly = TRUE;
+    for (int s = 0; s < NUMSTATES; s++) {
+        state = S_NONE;
+        changestate(s);
+        int allowed = s == S_NONE || s == S_LOAD || s == S_CONFIRMQUIT;
+        EXPECT_EQ(state, allowed ? s : S_NONE) << s;
+    }
+    // A refused request still ends the load prompt, without a message of its own.
+    state = S_NONE;
+    changestate(S_LOAD);
+    setstatus("%s", "Load mode entered.");
+    changestate(S_ADDOBJ);
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_STREQ(statustext, "Load mode entered.");
+}
+
+TEST_F(States, CursorFollowsTheCreationModes)
+{
+    changestate(S_ADDOBJ);
+    EXPECT_EQ(SDL_GetCursor(), objmouse);
+    changestate(S_ADDTEXT);
+    EXPECT_EQ(SDL_GetCursor(), textmouse);
+    changestate(S_SAVE);
+    EXPECT_EQ(SDL_GetCursor(), normalmouse);
+    changestate(S_ADDOBJ);
+    changestate(S_NONE);
+    EXPECT_EQ(SDL_GetCursor(), normalmouse);
+}
+
+TEST_F(States, LeavingFlowModeRestoresTheFlowDisplay)
+{
+    struct {
+        int before;
+        int next;
+        const char *message;
+    } cases[] = {
+        {FALSE, S_NONE, "Traffic flow definition complete."},
+        {TRUE, S_NONE, "Traffic flow definition complete."},
+        {FALSE, S_ADDOBJ, "Object creation mode enabled."},
+        {FALSE, S_MOVEOBJ, "Traffic flow definition mode entered - select items..."},
+    };
+    for (auto &c : cases) {
+        freshdocument();
+        oldshowflows = showflows = c.before;
+        showflows = TRUE;
+        changestate(S_FLOWS);
+        changestate(c.next);
+        EXPECT_EQ(showflows, c.before);
+        EXPECT_STREQ(statustext, c.message);
+    }
+}
+
+TEST_F(States, OutOfRangeRequestReturnsToNormal)
+{
+    changestate(S_ADDOBJ);
+    changestate(29);
+    EXPECT_EQ(state, S_NONE);
+    changestate(S_ADDOBJ);
+    changestate(-5);
+    EXPECT_EQ(state, S_NONE);
+}
