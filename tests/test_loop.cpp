@@ -1,0 +1,181 @@
+// The event loop with real SDL events: the queue is filled, then the real
+// loop runs until the program would end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/app.h"
+#include "app/loop.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "panels/statusbar.h"
+#include "support/fixture.h"
+#include "view/viewport.h"
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freshdocument();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+    static SDL_Event quitevent()
+    {
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = SDL_QUIT;
+        return e;
+    }
+    static SDL_Event button(Uint8 type, Uint8 which, int x, int y)
+    {
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = type;
+        e.button.type = type;
+        e.button.button = which;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = (Uint16)x;
+        e.button.y = (Uint16)y;
+        return e;
+    }
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); }
+};
+
+TEST_F(Loop, QuitWithNothingUnsavedEndsTheLoop)
+{
+    push(quitevent());
+    runloop();
+    EXPECT_EQ(done, TRUE);
+}
+
+TEST_F(Loop, QuitWithUnsavedChangesAsksFirst)
+{
+    setmod(TRUE);
+    sendevent(quitevent());
+    EXPECT_EQ(done, FALSE);
+    EXPECT_EQ(state, S_CONFIRMQUIT);
+    EXPECT_STREQ(text, "Changes not saved - really quit?");
+    // A second request leaves the prompt as it is.
+    sendevent(quitevent());
+    EXPECT_EQ(state, S_CONFIRMQUIT);
+    EXPECT_EQ(done, FALSE);
+}
+
+TEST_F(Loop, QuitPromptAnswerDependsOnlyOnX)
+{
+    // Window 900 wide: Yes is x < (900 - 100) / 2 = 400.
+    struct {
+        int x, y;
+        int quits;
+    } cases[] = {{0, 0, TRUE}, {399, 580, TRUE}, {400, 5, FALSE}, {799, 300, FALSE}};
+    for (auto &c : cases) {
+        freshdocument();
+        setmod(TRUE);
+        sendevent(quitevent());
+        sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.x, c.y));
+        sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.x, c.y));
+        EXPECT_EQ(done, c.quits) << c.x;
+        EXPECT_EQ(state, c.quits ? S_CONFIRMQUIT : S_NONE) << c.x;
+        EXPECT_EQ(modified, TRUE);
+    }
+}
+
+TEST_F(Loop, YesInTheRealLoopEndsIt)
+{
+    setmod(TRUE);
+    push(quitevent());
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 300));
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 300));
+    runloop();
+    EXPECT_EQ(done, TRUE);
+}
+
+TEST_F(Loop, ResizeIsHeldToAtLeast100By100)
+{
+    struct {
+        int w, h, gotw, goth;
+    } cases[] = {{50, 50, 100, 100}, {1200, 800, 1200, 800}, {100, 700, 100, 700}, {640, 20, 640, 100}};
+    for (auto &c : cases) {
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = SDL_VIDEORESIZE;
+        e.resize.w = c.w;
+        e.resize.h = c.h;
+        sendevent(e);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->w, c.gotw);
+        EXPECT_EQ(screen->h, c.goth);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(buffer->w, c.gotw - 100);
+        EXPECT_EQ(buffer->h, c.goth - 14);
+        EXPECT_EQ(buffer->format->BitsPerPixel, screen->format->BitsPerPixel);
+        // The empty map never measures less than the map area.
+        EXPECT_GE(map[curmap].width, c.gotw - 100);
+        EXPECT_EQ(toolbox.x, c.gotw - 100);
+        EXPECT_EQ(toolbox.height, c.goth / 3);
+    }
+}
+
+TEST_F(Loop, ExposeRedrawsTheWindow)
+{
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 1, 2, 3));
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_VIDEOEXPOSE;
+    sendevent(e);
+    // The map area shows the map's white background again.
+    EXPECT_TRUE(pixelis(screen, 400, 300, 255, 255, 255));
+}
+
+TEST_F(Loop, DoubleClickIsAtMost450Milliseconds)
+{
+    EXPECT_EQ(isdoubleclick(1450, 1000), TRUE);
+    EXPECT_EQ(isdoubleclick(1451, 1000), FALSE);
+    EXPECT_EQ(isdoubleclick(1000, 1000), TRUE);
+    // The tick counter wraps: unsigned arithmetic still sees 20 ms.
+    EXPECT_EQ(isdoubleclick(10, 0xfffffff6u), TRUE);
+}
+
+TEST_F(Loop, LeftReleasesSetTheDoubleClickFlag)
+{
+    oldticks = SDL_GetTicks();
+    sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10));
+    EXPECT_EQ(doubleclick, TRUE);
+    oldticks = SDL_GetTicks() - 5000;
+    sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10));
+    EXPECT_EQ(doubleclick, FALSE);
+    // The right button does not take part.
+    Uint32 before = oldticks = SDL_GetTicks() - 5000;
+    sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 10));
+    EXPECT_EQ(oldticks, before);
+}
+
+TEST_F(Loop, MouseButtonsEndTheSearchHighlightKeysDoNot)
+{
+    searchflash = 200;
+    SDL_Event k;
+    memset(&k, 0, sizeof k);
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_a;
+    sendevent(k);
+    EXPECT_EQ(searchflash, 200);
+    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
+    EXPECT_EQ(searchflash, 0);
+    searchflash = 200;
+    sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELUP, 10, 10));
+    EXPECT_EQ(searchflash, 0);
+}
+
+TEST_F(Loop, EventsAreHandledWhileANoticeFades)
+{
+    seterror(255);
+    setmod(TRUE);
+    push(quitevent());
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 700, 300));
+    looppass();
+    // Both events were taken in the one pass, without waiting.
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_GT(errorflash, 0);
+}
