@@ -1,0 +1,51 @@
+#include <climits>
+#include <cstdlib>
+
+#include "raster/raster.h"
+#include "raster/walk.h"
+
+int linelen(int x1, int y1, int x2, int y2)
+{
+    long long dx = llabs((long long)x2 - x1), dy = llabs((long long)y2 - y1);
+    long long n = (dx > dy ? dx : dy) + 1;
+    return n > INT_MAX ? INT_MAX : (int)n;
+}
+
+void copyline(SDL_Surface *screen, int x1, int y1, int x2, int y2, int *lbuf)
+{
+    lbuf[0] = x1;
+    lbuf[1] = y1;
+    lbuf[2] = x2;
+    lbuf[3] = y2;
+    int i = 0;
+    walkline(x1, y1, x2, y2, [&](int x, int y) {
+        int slot = 4 + i++;
+        lbuf[slot] = 0;
+        if (x < 0 || y < 0 || x >= screen->w || y >= screen->h)
+            return;
+        SDL_Color c;
+        getcolor(screen, x, y, &c);
+        lbuf[slot] = (int)SDL_MapRGB(screen->format, c.r, c.g, c.b);
+    });
+}
+
+void pasteline(SDL_Surface *screen, const int *lbuf)
+{
+    int x1 = lbuf[0], y1 = lbuf[1], x2 = lbuf[2], y2 = lbuf[3];
+    int i = 0;
+    walkline(x1, y1, x2, y2, [&](int x, int y) {
+        SDL_Color c = {0, 0, 0, 0};
+        SDL_GetRGB((Uint32)lbuf[4 + i++], screen->format, &c.r, &c.g, &c.b);
+        drawpixel(screen, x, y, c);
+    });
+    // Both end points included, and only the part on the surface: SDL takes
+    // a width or height of 0 for the whole surface.
+    int left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
+    int right = (x1 < x2 ? x2 : x1) + 1, bottom = (y1 < y2 ? y2 : y1) + 1;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > screen->w) right = screen->w;
+    if (bottom > screen->h) bottom = screen->h;
+    if (right > left && bottom > top && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_UpdateRect(screen, left, top, right - left, bottom - top);
+}
