@@ -1,12 +1,161 @@
 #include "view/hittest.h"
 
-// Item tests arrive with the map view; until then nothing is hit.
-int thingat(int, int) { return -1; }
-int objat(int, int) { return -1; }
-int textat(int, int) { return -1; }
-int getlinkat(int, int) { return -1; }
-int isonlink(int, int, int) { return FALSE; }
-int isonline(int, int, int, int, int, int) { return FALSE; }
-int isonlinksrc(int, int, int) { return FALSE; }
-int isonlinkdst(int, int, int) { return FALSE; }
-int isonlinkpoint(int, int, int) { return -1; }
+#include "doc/document.h"
+#include "view/items.h"
+
+// Boxes include both edges; wide sums so that sizes from a file cannot wrap.
+static int inbox(long long left, long long top, long long w, long long h, int x, int y)
+{
+    return x >= left && x <= left + w && y >= top && y <= top + h;
+}
+
+// A flow item is there only while flows are shown.
+static int hidden(int id, int type)
+{
+    return !showflows && isflow(id, type);
+}
+
+static int hitobj(int id, int x, int y)
+{
+    const mapobject_t *o = mapobj(id);
+    return o && !hidden(id, T_OBJECT) && inbox(o->x, o->y, o->w, o->h, x, y);
+}
+
+static int hittext(int id, int x, int y)
+{
+    const map_t *m = &map[curmap];
+    if (id < 0 || id >= m->numtext || id >= MAXTEXT || hidden(id, T_TEXT))
+        return FALSE;
+    const text_t *t = &m->textob[id];
+    int left, top;
+    textcorner(t, &left, &top);
+    return inbox(left, top, t->w, t->h, x, y);
+}
+
+static const link_t *maplink(int id)
+{
+    const map_t *m = &map[curmap];
+    return id >= 0 && id < m->numlinks && id < MAXLINKS ? &m->olink[id] : nullptr;
+}
+
+int thingat(int x, int y)
+{
+    const map_t *m = &map[curmap];
+    int n = m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
+    for (int i = n - 1; i >= 0; i--) {
+        int id = m->thing[i].id;
+        switch (m->thing[i].type) {
+        case T_OBJECT:
+            if (hitobj(id, x, y)) return i;
+            break;
+        case T_LINK:
+            if (maplink(id) && !hidden(id, T_LINK) && isonlink(id, x, y)) return i;
+            break;
+        case T_TEXT:
+            if (hittext(id, x, y)) return i;
+            break;
+        }
+    }
+    return -1;
+}
+
+int objat(int x, int y)
+{
+    const map_t *m = &map[curmap];
+    int n = m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
+    for (int i = n - 1; i >= 0; i--)
+        if (m->thing[i].type == T_OBJECT && hitobj(m->thing[i].id, x, y))
+            return m->thing[i].id;
+    return -1;
+}
+
+int textat(int x, int y)
+{
+    const map_t *m = &map[curmap];
+    for (int i = 0; i < m->numtext && i < MAXTEXT; i++)
+        if (hittext(i, x, y))
+            return i;
+    return -1;
+}
+
+int getlinkat(int x, int y)
+{
+    const map_t *m = &map[curmap];
+    for (int i = 0; i < m->numlinks && i < MAXLINKS; i++)
+        if (!hidden(i, T_LINK) && isonlink(i, x, y))
+            return i;
+    return -1;
+}
+
+int isonline(int fx, int fy, int x1, int y1, int x2, int y2)
+{
+    linewalk_t w;
+    startwalk(&w, x1, y1, x2, y2);
+    // Both coordinates move monotonically: the points before the tolerance
+    // along the driving axis are skipped, and once the walk has passed it
+    // nothing later can hit.
+    int xdrives = w.xinc1 != 0;
+    long long first = xdrives ? (w.xinc1 > 0 ? fx - 4LL - x1 : x1 - (fx + 4LL))
+                              : (w.yinc1 > 0 ? fy - 4LL - y1 : y1 - (fy + 4LL));
+    if (first > 0 && !skipwalk(&w, first))
+        return FALSE;
+    do {
+        if (w.x - 4 <= fx && fx <= w.x + 4 && w.y - 4 <= fy && fy <= w.y + 4)
+            return TRUE;
+        if (xdrives ? (w.xinc1 > 0 ? w.x > fx + 4 : w.x < fx - 4)
+                    : (w.yinc1 > 0 ? w.y > fy + 4 : w.y < fy - 4))
+            return FALSE;
+    } while (stepwalk(&w));
+    return FALSE;
+}
+
+int isonlink(int linkid, int mx, int my)
+{
+    const link_t *l = maplink(linkid);
+    xy_t s, e;
+    if (!l || !linkends(l, &s, &e))
+        return FALSE;
+    int n = linkpoints(l);
+    xy_t from = s;
+    for (int i = 0; i <= n; i++) {
+        xy_t to = i < n ? l->point[i] : e;
+        if (isonline(mx, my, from.x, from.y, to.x, to.y))
+            return TRUE;
+        from = to;
+    }
+    return FALSE;
+}
+
+// The 6 by 6 handle of an end point.
+static int onhandle(xy_t p, int x, int y)
+{
+    return x >= p.x - 2LL && x <= p.x + 3LL && y >= p.y - 2LL && y <= p.y + 3LL;
+}
+
+int isonlinksrc(int lineid, int x, int y)
+{
+    const link_t *l = maplink(lineid);
+    xy_t s, e;
+    return l && linkends(l, &s, &e) && onhandle(s, x, y) ? TRUE : FALSE;
+}
+
+int isonlinkdst(int lineid, int x, int y)
+{
+    const link_t *l = maplink(lineid);
+    xy_t s, e;
+    return l && linkends(l, &s, &e) && onhandle(e, x, y) ? TRUE : FALSE;
+}
+
+int isonlinkpoint(int lineid, int mx, int my)
+{
+    const link_t *l = maplink(lineid);
+    if (!l)
+        return -1;
+    int n = linkpoints(l);
+    for (int i = 0; i < n; i++) {
+        const xy_t &p = l->point[i];
+        if (mx >= p.x - 4LL && mx <= p.x + 4LL && my >= p.y - 4LL && my <= p.y + 4LL)
+            return i;
+    }
+    return -1;
+}
