@@ -1,8 +1,38 @@
 // The map file: load and save the whole document; picture exports by ending.
 #pragma once
 
+#include <cstdio>
+
+#include "doc/records.h"
+
+#define FILETAGLEN 8        // "V%-7s" of the version, no NUL
+#define FILEHEADERLEN 12    // tag and map count
+#define MAPHEADERLEN 40     // extent, depth, colours, four counts, name length
+#define THINGLEN 8
+#define LINKLEN 196
+#define OBJECTLEN 28
+#define OLDOBJECTLEN 24     // oldest layout: no fill colour
+#define TEXTITEMLEN 536
+#define VERSIONLEN 9        // the tag up to its first space, and a NUL
+#define REASONLEN 128       // why a file was refused
+
+// What a file name's ending asks savemap for.
+enum { EXPORT_NONE = 0, EXPORT_BMP, EXPORT_PNG, EXPORT_SVG };
+
 // Writes the document (or exports the current map) under the name in text.
 // 0 on success, -1 on failure; leaves its message in statustext.
 int savemap();
-// Replaces the document with the file named in text. 0 or -1.
+// Replaces the document with the file named in text: all or nothing.
+// 0 on success, -1 when the file cannot be opened or is refused.
 int loadmap();
+
+// EXPORT_BMP, EXPORT_PNG or EXPORT_SVG when the name ends in a dot and those
+// letters (any case) after at least one other character, else EXPORT_NONE.
+int exportkind(const char *filename);
+// Writes maps 0 .. nummaps - 1 in the current layout. 0, or -1 on a write error.
+int writemapfile(FILE *f);
+// Reads a whole file into the loader's scratch tables and checks it. 0 and the
+// map count and version text, or -1 with a short reason. The document is untouched.
+int readmapfile(FILE *f, int *count, char *version, char *reason);
+// Makes the checked scratch maps the document (maps 0 .. count - 1).
+void takemapfile(int count);

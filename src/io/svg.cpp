@@ -1,0 +1,292 @@
+#include "io/svg.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "doc/document.h"
+
+FILE *svgfile = nullptr;
+int gnum = 0;
+
+static char svgbuf[SVGBUFLEN];
+
+#define SVGDOCTYPE "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" " \
+                   "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n\n"
+
+static void svgprintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+static void svgprintf(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vfprintf(svgfile, fmt, ap);
+    va_end(ap);
+}
+
+// Appends to the element being assembled, cutting what would not fit.
+static void bufprintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+static void bufprintf(const char *fmt, ...)
+{
+    size_t used = strlen(svgbuf);
+    if (used >= SVGBUFLEN - 1)
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(svgbuf + used, SVGBUFLEN - used, fmt, ap);
+    va_end(ap);
+}
+
+char *fixforhtml(const char *oldtext, char *newtext)
+{
+    char *out = newtext;
+    for (int i = 0; i < TEXTLEN - 1 && oldtext[i]; i++) {
+        const char *rep = nullptr;
+        switch (oldtext[i]) {
+        case '&': rep = "&amp;"; break;
+        case '"': rep = "&quot;"; break;
+        case '<': rep = "&lt;"; break;
+        case '>': rep = "&gt;"; break;
+        }
+        if (rep) {
+            size_t n = strlen(rep);
+            memcpy(out, rep, n);
+            out += n;
+        } else {
+            *out++ = oldtext[i];
+        }
+    }
+    *out = '\0';
+    return newtext;
+}
+
+static void writeheader()
+{
+    const map_t *m = &map[curmap];
+    svgprintf("<?xml version=\"1.0\" standalone=\"no\"?>\n");
+    svgprintf("%s", SVGDOCTYPE);
+    svgprintf("<svg width=\"%d\" height=\"%d\" version=\"1.1\">\n", m->width, m->height);
+}
+
+int startSVG(const char *svgfilename)
+{
+    svgfile = fopen(svgfilename, "w+");
+    if (!svgfile)
+        return -1;
+    writeheader();
+    return 0;
+}
+
+int endSVG()
+{
+    svgprintf("\n</svg>\n");
+    int bad = ferror(svgfile);
+    if (fclose(svgfile) != 0)
+        bad = 1;
+    svgfile = nullptr;
+    return bad ? -1 : 0;
+}
+
+// Scales one image coordinate: origin plus coordinate times scale, truncated.
+static int svgx(int origin, int c, float scale) { return (int)(origin + c * scale); }
+
+struct svgimage_t {
+    SDL_Color linecol, fillcol, polycol, subobjfill;
+    int insubobj, inpoly, inbez;
+};
+
+static void svgbox(int x1, int y1, int x2, int y2, SDL_Color lc, SDL_Color fc)
+{
+    // SVG allows no negative size: a box given by its lower-right corner first is turned round.
+    int x = x1 < x2 ? x1 : x2, y = y1 < y2 ? y1 : y2;
+    int w = x1 < x2 ? x2 - x1 : x1 - x2, h = y1 < y2 ? y2 - y1 : y1 - y2;
+    if (fc.unused & COL_SET)
+        svgprintf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
+                  "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, fc.r, fc.g, fc.b, lc.r, lc.g, lc.b);
+    else
+        svgprintf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"stroke-width:1;"
+                  "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, lc.r, lc.g, lc.b);
+}
+
+static void svgfill(svgimage_t *s)
+{
+    if (s->subobjfill.unused & COL_SET) {
+        s->fillcol = s->subobjfill;
+        s->subobjfill = SDL_Color{0, 0, 0, 0};
+    }
+    const SDL_Color &f = s->fillcol, &p = s->polycol;
+    if (s->inpoly) {
+        bufprintf("\" style=\"fill:rgb(%d,%d,%d);stroke:rgb(%d,%d,%d);stroke-width:1\"/>\n", f.r, f.g, f.b, p.r,
+                  p.g, p.b);
+        svgprintf("%s", svgbuf);
+    } else if (s->inbez) {
+        svgprintf("\" style=\"fill:rgb(%d,%d,%d);stroke:rgb(%d,%d,%d);stroke-width:1\"/>\n", f.r, f.g, f.b, p.r,
+                  p.g, p.b);
+    }
+    s->insubobj = s->inpoly = s->inbez = FALSE;
+}
+
+void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SDL_Color *overridefg,
+                   const SDL_Color *overridebg)
+{
+    float xscale = vimg->w ? (float)w / (float)vimg->w : 0.0f;
+    float yscale = vimg->h ? (float)h / (float)vimg->h : 0.0f;
+    svgimage_t s = {};
+    int n = vimg->vnum < 0 ? 0 : vimg->vnum > MAXVECTORS ? MAXVECTORS : vimg->vnum;
+    for (int i = 0; i < n; i++) {
+        const vector_t *v = &vimg->vector[i];
+        s.linecol = overridefg ? *overridefg : v->c;
+        s.fillcol = overridebg ? *overridebg : v->fc;
+        const SDL_Color &lc = s.linecol;
+        int x1 = svgx(x, v->x1, xscale), y1 = svgx(y, v->y1, yscale);
+        int x2 = svgx(x, v->x2, xscale), y2 = svgx(y, v->y2, yscale);
+        switch (v->type) {
+        case V_LINE:
+            svgprintf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d\"/>\n",
+                      x1, y1, x2, y2, lc.r, lc.g, lc.b, 1);
+            break;
+        case V_BOX:
+            svgbox(x1, y1, x2, y2, lc, s.fillcol);
+            break;
+        case V_CIRCLE:
+            if (s.insubobj) {
+                const SDL_Color &f = s.subobjfill;
+                svgprintf("<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
+                          "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, x2 - x, y2 - y, f.r, f.g, f.b, lc.r, lc.g, lc.b);
+            } else {
+                svgprintf("<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"stroke-width:1;"
+                          "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, x2 - x, y2 - y, lc.r, lc.g, lc.b);
+            }
+            break;
+        case V_POLY:
+            if (!s.inpoly) {
+                s.inpoly = TRUE;
+                s.polycol = lc;
+                svgbuf[0] = '\0';
+                bufprintf("<path d=\"M%d %d ", x1, y1);
+            }
+            bufprintf("L%d %d ", x2, y2);
+            break;
+        case V_BEZIER: {
+            Uint32 ux1 = (Uint32)v->x1, uy1 = (Uint32)v->y1, ux2 = (Uint32)v->x2, uy2 = (Uint32)v->y2;
+            int ax = svgx(x, (int)(ux1 >> 16), xscale), ay = svgx(y, (int)(uy1 >> 16), yscale);
+            int bx = svgx(x, (int)(ux1 & 65535), xscale), by = svgx(y, (int)(uy1 & 65535), yscale);
+            int cx = svgx(x, (int)(ux2 >> 16), xscale), cy = svgx(y, (int)(uy2 >> 16), yscale);
+            int dx = svgx(x, (int)(ux2 & 65535), xscale), dy = svgx(y, (int)(uy2 & 65535), yscale);
+            if (!s.insubobj) {
+                svgprintf("<path d=\"M%d %d C%d %d %d %d %d %d", ax, ay, bx, by, cx, cy, dx, dy);
+                svgprintf("\" style=\"stroke-width:1;stroke:rgb(%d,%d,%d)\"/>\n", lc.r, lc.g, lc.b);
+            } else if (!s.inbez) {
+                svgprintf("<path d=\"M%d %d C%d %d %d %d %d %d", ax, ay, bx, by, cx, cy, dx, dy);
+                s.inbez = TRUE;
+                s.polycol = SDL_Color{lc.r, lc.g, lc.b, 0};
+            } else {
+                svgprintf(" C%d %d %d %d %d %d", bx, by, cx, cy, dx, dy);
+            }
+            break;
+        }
+        case V_SUBOBJ:
+            s.insubobj = TRUE;
+            s.subobjfill = SDL_Color{s.fillcol.r, s.fillcol.g, s.fillcol.b, COL_SET};
+            break;
+        case V_FILL:
+            svgfill(&s);
+            break;
+        default:
+            break;
+        }
+    }
+    // A group's curve path left open is closed; an open polygon is dropped, as on screen.
+    if (s.inbez)
+        svgprintf("\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;stroke:rgb(%d,%d,%d)\"/>\n", s.subobjfill.r,
+                  s.subobjfill.g, s.subobjfill.b, s.linecol.r, s.linecol.g, s.linecol.b);
+}
+
+// Types beyond the loaded library are drawn as its last type.
+static const vectorimg_t *typeimage(int type)
+{
+    if (numobjtypes <= 0)
+        return nullptr;
+    if (type < 0) type = 0;
+    if (type >= numobjtypes) type = numobjtypes - 1;
+    return &objtype[type].vimg;
+}
+
+void drawobjectSVG(SDL_Surface *, const mapobject_t *o, int)
+{
+    svgprintf("<g id=\"object%d\" >\n", gnum);
+    if (const vectorimg_t *img = typeimage(o->type))
+        drawvectorSVG(img, o->x, o->y, o->w, o->h, nullptr, (o->fillcol.unused & COL_SET) ? &o->fillcol : nullptr);
+    svgprintf("</g>\n");
+    gnum++;
+}
+
+void drawtextSVG(const text_t *t)
+{
+    if (!t->text[0])
+        return;
+    const map_t *m = &map[curmap];
+    int ax = 0, ay = 0;
+    if (t->anchor >= 0 && t->anchor < m->numobjects) {
+        ax = m->obj[t->anchor].x;
+        ay = m->obj[t->anchor].y;
+    }
+    int size = t->h < 1 ? 1 : t->h > NUMFONTS - 1 ? NUMFONTS - 1 : t->h;
+    static char fixed[FIXEDLEN];
+    svgprintf("<text x=\"%d\" y=\"%d\" font-family=\"Verdana\" font-size=\"%d\" fill=\"rgb(%d,%d,%d)\" >\n",
+              ax + t->x, ay + t->y + size, size, t->c.r, t->c.g, t->c.b);
+    svgprintf("%s\n</text>\n", fixforhtml(t->text, fixed));
+}
+
+// One stacking entry in the walk that writes the plain items (flows FALSE) or the flows.
+static void drawthingSVG(const map_t *m, int i, int flows)
+{
+    const thing_t *t = &m->thing[i];
+    int id = t->id;
+    switch (t->type) {
+    case T_OBJECT:
+        if (id >= 0 && id < m->numobjects && (isflow(id, T_OBJECT) != 0) == (flows != 0))
+            drawobjectSVG(nullptr, &m->obj[id], TRUE);
+        break;
+    case T_LINK:
+        if (id >= 0 && id < m->numlinks && (isflow(id, T_LINK) != 0) == (flows != 0))
+            drawlinkSVG(&m->olink[id]);
+        break;
+    case T_TEXT:
+        if (id >= 0 && id < m->numtext && (isflow(id, T_TEXT) != 0) == (flows != 0))
+            drawtextSVG(&m->textob[id]);
+        break;
+    default:
+        if (!flows)
+            printf("WARNING: Thing #%d has unknown type %d!\n", i, t->type);
+        break;
+    }
+}
+
+static void drawbodySVG()
+{
+    const map_t *m = &map[curmap];
+    int n = m->numthings < 0 ? 0 : m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
+    for (int i = 0; i < n; i++)
+        drawthingSVG(m, i, FALSE);
+    if (showflows)
+        for (int i = 0; i < n; i++)
+            drawthingSVG(m, i, TRUE);
+}
+
+int drawSVGto(FILE *f)
+{
+    svgfile = f;
+    writeheader();
+    drawbodySVG();
+    svgprintf("\n</svg>\n");
+    int bad = ferror(f) || fflush(f) != 0;
+    svgfile = nullptr;
+    return bad ? -1 : 0;
+}
+
+int drawSVG(const char *svgfilename)
+{
+    if (startSVG(svgfilename) < 0)
+        return -1;
+    drawbodySVG();
+    return endSVG();
+}

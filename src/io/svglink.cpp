@@ -1,0 +1,102 @@
+// Links and their arrowheads in the SVG export.
+#include <cmath>
+#include <cstring>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "io/svg.h"
+#include "raster/raster.h"
+#include "view/link.h"
+
+#define SVGDASHLEN 64  // "stroke-dasharray:" and up to nine runs
+
+// The dash text of pattern p at thickness t: empty for a single run (solid).
+static void dashtext(int p, int t, char *out)
+{
+    out[0] = '\0';
+    if (p < 0 || p >= NUMLINEMASKS)
+        return;  // no such pattern: drawn solid
+    const int *row = linemask[p];
+    int runs[LINEMASKLEN], nruns = 0;
+    for (int i = 0; i < LINEMASKLEN && row[i] != -1; i++) {
+        if (i > 0 && row[i] == row[i - 1])
+            runs[nruns - 1]++;
+        else
+            runs[nruns++] = 1;
+    }
+    if (nruns < 2)
+        return;
+    size_t used = (size_t)snprintf(out, SVGDASHLEN, "stroke-dasharray:%d", runs[0] * t);
+    for (int i = 1; i < nruns && used < SVGDASHLEN; i++)
+        used += (size_t)snprintf(out + used, SVGDASHLEN - used, ",%d", runs[i] * t);
+}
+
+static void svgsegment(int x1, int y1, int x2, int y2, SDL_Color c, int t, const char *dash)
+{
+    fprintf(svgfile, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d; %s;\"/>\n",
+            x1, y1, x2, y2, c.r, c.g, c.b, t, dash);
+}
+
+static int witharrow(int style, int arrow) { return (style & ~(0xff << 16)) | (arrow << 16); }
+
+void drawarrowheadSVG(double x1, double y1, double x2, double y2, SDL_Color c, int arrowstyle, int arrowpos)
+{
+    double angle = atan2(y2 - y1, x2 - x1);
+    int tx = (int)x1, ty = (int)y1;
+    if (arrowpos != 1) {
+        tx = (int)x2;
+        ty = (int)y2;
+        angle += 3.141592653589793;
+    }
+    int t = arrowstyle & 0xff;
+    double len = t + 2, cs = cos(-angle), sn = sin(-angle);
+    int a = (int)(len * cs - len * sn), b = (int)(-len * cs - len * sn), d = (int)(len * cs + len * sn);
+    const char *tmpl = "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d; \"/>\n";
+    fprintf(svgfile, tmpl, tx, ty, tx + a, ty + b, c.r, c.g, c.b, t);
+    fprintf(svgfile, tmpl, tx, ty, tx + d, ty + a, c.r, c.g, c.b, t);
+}
+
+// An arrowhead tip moved onto the anchor object's outline (flow links keep the attach point).
+static xy_t tipon(int flow, xy_t from, xy_t to, int style, int arrowpos)
+{
+    xy_t keep = arrowpos == 1 ? from : to;
+    if (flow)
+        return keep;
+    xy_t r;
+    adjustendpoint(screen, &r.x, &r.y, from.x, from.y, to.x, to.y, style, arrowpos);
+    return r;
+}
+
+void drawlinkSVG(const link_t *l)
+{
+    const map_t *m = &map[curmap];
+    if (l->srcobj < 0 || l->srcobj >= m->numobjects || l->dstobj < 0 || l->dstobj >= m->numobjects)
+        return;
+    const mapobject_t *so = &m->obj[l->srcobj], *dob = &m->obj[l->dstobj];
+    xy_t s = {so->x + l->srcxoff, so->y + l->srcyoff}, e = {dob->x + l->dstxoff, dob->y + l->dstyoff};
+    int t = STYLE_THICKNESS(l->style), arrow = STYLE_ARROW(l->style);
+    int flow = (l->col.unused & COL_FLOW) != 0;
+    int start = arrow == 1 || arrow == 3, end = arrow == 2 || arrow == 3;
+    char dash[SVGDASHLEN];
+    dashtext(STYLE_PATTERN(l->style), t, dash);
+    int n = l->npoints < 0 ? 0 : l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
+    xy_t prev = s;
+    for (int i = 0; i < n; i++) {
+        xy_t q = l->point[i];
+        svgsegment(prev.x, prev.y, q.x, q.y, l->col, t, dash);
+        if (i == 0 && start) {
+            xy_t tip = tipon(flow, s, q, l->style, 1);
+            drawarrowheadSVG(tip.x, tip.y, q.x, q.y, l->col, witharrow(l->style, 1), 1);
+        }
+        prev = q;
+    }
+    if (n == 0 && start) {
+        prev = tipon(flow, s, e, l->style, 1);
+        drawarrowheadSVG(prev.x, prev.y, e.x, e.y, l->col, witharrow(l->style, 1), 1);
+    }
+    if (end) {
+        e = tipon(flow, prev, e, l->style, 2);
+        drawarrowheadSVG(prev.x, prev.y, e.x, e.y, l->col, witharrow(l->style, 2), 2);
+    }
+    svgsegment(prev.x, prev.y, e.x, e.y, l->col, t, dash);
+}
