@@ -6,14 +6,33 @@
 
 extern int maplistpos;  // first map shown in the map list
 
+// Where the entry text is drawn: window coordinates for the one-line
+// prompt, the item's map position for a text item being typed.
+extern int startx, starty;
+extern int updateheight;  // point size of the text item being typed
+// Window pixels under the text item being typed (or under another drag's
+// feedback), and where they were taken; null when none are kept.
+extern SDL_Surface *bg;
+extern int bgx, bgy;
+
+#define PROMPTSIZE 20      // point size of the one-line prompt
+#define ENDCURSORW 6       // width of the cursor block after the last character
+#define CHARTCELL 18       // pitch of the colour chart's cells
+#define CHARTCOLOURS 1341  // colours of the chart: the ramp and ten greys
+
 // Composes the one-line prompt in buffer and copies it to the window; 0.
 int showfiledialog();
-// Redraws the entry after a key; 0.
+// Redraws the entry after a key: the one-line prompt in states 12, 13, 16
+// and 26, otherwise the text item being typed in place on the window; 0.
 int updatetextcursor();
 // The yes/no question over the whole window.
 void drawyn(const char *prompt);
 // 1 when a press at window x answers Yes, 0 for No.
 int getyn(int x, int y);
+// The map list over the map area of `dest` (the window), then a flip.
 void drawmaplist(SDL_Surface *dest);
+// Moves the list by `amt` entries, held within 0 .. nummaps - 1, and redraws.
 void scrollmaplist(int amt);
+// The colour chart over `dest` (the window), laid out over the current
+// map's extent, then a flip.
 void drawcolorchart(SDL_Surface *dest);

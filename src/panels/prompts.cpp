@@ -1,0 +1,239 @@
+#include "panels/prompts.h"
+
+#include <cstring>
+
+#include <SDL_ttf.h>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "panels/update.h"
+#include "raster/raster.h"
+#include "view/text.h"
+#include "view/viewport.h"
+
+int maplistpos = 0;
+int startx = 0, starty = 0;
+int updateheight = 10;
+SDL_Surface *bg = nullptr;
+int bgx = 0, bgy = 0;
+
+struct prompttitle_t {
+    int state;
+    const char *title;
+};
+static constexpr prompttitle_t prompttitles[] = {
+    {S_SAVE, "Enter save filename:"},
+    {S_LOAD, "Enter load filename:"},
+    {S_RENAMEMAP, "Enter new map name:"},
+    {S_SEARCH, "Enter search string:"},
+};
+
+static const char *prompttitle(int s)
+{
+    for (const prompttitle_t &p : prompttitles)
+        if (p.state == s)
+            return p.title;
+    return "";
+}
+
+static int clampsize(int size) { return size < 1 ? 1 : size > NUMFONTS - 1 ? NUMFONTS - 1 : size; }
+
+static void measure(const char *s, int size, int *w, int *h)
+{
+    *w = *h = 0;
+    if (font[clampsize(size)])
+        TTF_SizeText(font[clampsize(size)], s, w, h);
+}
+
+// Draws `s` with its corner exactly at (x, y): no centring for a negative x.
+static void drawliteral(SDL_Surface *dest, int x, int y, const char *s, int size, SDL_Color c)
+{
+    text_t t = {};
+    strncpy(t.text, s, TEXTLEN - 1);
+    t.x = x;
+    t.y = y;
+    t.h = clampsize(size);
+    t.c = c;
+    t.anchor = -1;
+    drawtext(dest, &t, FALSE);
+}
+
+// Offset of the entry cursor in text; the end when textpos is not inside it.
+static size_t cursoroffset()
+{
+    size_t len = strnlen(text, TEXTLEN - 1);
+    if (!textpos || textpos < text || textpos > text + len)
+        return len;
+    return (size_t)(textpos - text);
+}
+
+// The blue block under the character at the cursor (ENDCURSORW wide at the
+// end of the text), for text drawn at (x, y) in point size `size` on dest.
+// Returns the block's width.
+static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
+{
+    char prefix[TEXTLEN];
+    size_t pos = cursoroffset();
+    memcpy(prefix, text, pos);
+    prefix[pos] = '\0';
+    int sw, sh, cw = ENDCURSORW, ch;
+    measure(prefix, size, &sw, &sh);
+    if (pos < strnlen(text, TEXTLEN - 1)) {
+        char under[2] = {text[pos], '\0'};
+        measure(under, size, &cw, &ch);
+    }
+    if (cw >= 1)
+        for (int row = y; row < y + sh; row++)
+            drawline(dest, x + sw + 1, row, x + sw + cw, row, blue, 1);
+    return cw;
+}
+
+int showfiledialog()
+{
+    if (!screen || !buffer)
+        return 0;
+    const map_t *m = &map[curmap];
+    int W = screen->w, H = screen->h;
+    SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
+    const char *title = prompttitle(state);
+    int tw, th;
+    measure(title, PROMPTSIZE, &tw, &th);
+    drawtextat(buffer, -1, m->height / 4, title, PROMPTSIZE, black);
+    if (state == S_SAVE)
+        drawtextat(buffer, -1, m->height / 4 + 2 * th, "(use extension of SVG/PNG/BMP to export)",
+                   PROMPTSIZE, black);
+    drawbox(buffer, 0, 0, W - PANELW, H - STATUSBARH, blue, nullptr);
+    int fieldy = (H - STATUSBARH) / 2 - 2;
+    drawbox(buffer, 0, fieldy, W - PANELW - 1, fieldy + th + 4, blue, nullptr);
+    drawcursorblock(buffer, startx, starty, PROMPTSIZE);
+    drawliteral(buffer, startx, starty, text, PROMPTSIZE, black);
+    SDL_BlitSurface(buffer, nullptr, screen, nullptr);
+    updaterect(screen, 0, 0, W - PANELW, H - STATUSBARH);
+    return 0;
+}
+
+// Puts back the window pixels saved under the text being typed.
+static void restorebg()
+{
+    if (!bg)
+        return;
+    SDL_Rect d = {(Sint16)bgx, (Sint16)bgy, 0, 0};
+    SDL_BlitSurface(bg, nullptr, screen, &d);
+    updaterect(screen, bgx, bgy, bg->w, bg->h);
+    SDL_FreeSurface(bg);
+    bg = nullptr;
+}
+
+// Saves the window pixels of (x, y, w, h) into a new bg.
+static void savebg(int x, int y, int w, int h)
+{
+    const SDL_PixelFormat *f = screen->format;
+    bg = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!bg)
+        return;
+    SDL_Rect src = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_BlitSurface(screen, &src, bg, nullptr);
+    bgx = x;
+    bgy = y;
+}
+
+int updatetextcursor()
+{
+    if (state == S_SAVE || state == S_LOAD || state == S_RENAMEMAP || state == S_SEARCH)
+        return showfiledialog();
+    if (!screen)
+        return 0;
+    int X = startx - screenx, Y = starty - screeny;
+    int size = clampsize(updateheight);
+    restorebg();
+    int tw, th;
+    measure(text, size, &tw, &th);
+    if (th > 0)
+        savebg(X, Y, tw + 9, th);
+    int cw = drawcursorblock(screen, X, Y, size);
+    drawliteral(screen, X, Y, text, size, fgcol);
+    updaterect(screen, X, Y, tw + cw + 3, th);
+    return 0;
+}
+
+void drawmaplist(SDL_Surface *dest)
+{
+    if (!dest)
+        return;
+    const map_t *m = &map[curmap];
+    int W = windoww(), H = windowh();
+    SDL_Rect area = {0, 0, (Uint16)mapareaw(), (Uint16)mapareah()};
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
+    drawliteral(dest, 10, 10, "Select map to link to:", 20, black);
+    drawbox(dest, 10, 50, W - PANELW - 1, 70, blue, nullptr);
+    drawliteral(dest, 11, 51, "(none)", 18, blue);
+    int n = nummaps > MAXMAPS ? MAXMAPS : nummaps;
+    int first = maplistpos < 0 ? 0 : maplistpos;
+    for (int i = first, y = 70; i < n && y < H; i++, y += 20) {
+        drawbox(dest, 10, y, W - PANELW - 1, y + 20, blue, nullptr);
+        char name[TEXTLEN];
+        memcpy(name, map[i].name, TEXTLEN);
+        name[TEXTLEN - 1] = '\0';
+        drawliteral(dest, 11, y + 1, name, 18, blue);
+    }
+    if (dest == screen)
+        SDL_Flip(screen);
+}
+
+void scrollmaplist(int amt)
+{
+    maplistpos += amt;
+    if (amt < 0 && maplistpos < 0)
+        maplistpos = 0;
+    if (amt > 0 && maplistpos > nummaps - 1)
+        maplistpos = nummaps - 1;
+    drawmaplist(screen);
+}
+
+// Steps c to the colour of the next chart cell; FALSE after the last.
+// The ramp runs blue fastest through 11 values per component, then greys.
+static int nextchartcolour(int c[3], int *greys)
+{
+    if (*greys) {
+        if (c[0] <= 24 || c[1] <= 24 || c[2] <= 24)
+            return FALSE;
+        for (int k = 0; k < 3; k++)
+            c[k] -= 24;
+        return TRUE;
+    }
+    c[2] += 24;
+    if (c[2] > 255) {
+        c[2] = 0;
+        c[1] += 24;
+        if (c[1] > 255) {
+            c[1] = 0;
+            c[0] += 24;
+            if (c[0] > 255) {
+                *greys = TRUE;
+                c[0] = c[1] = c[2] = 231;
+                return TRUE;
+            }
+        }
+    }
+    for (int k = 0; k < 3; k++)
+        if (c[k] > 239)
+            c[k] = 255;
+    return TRUE;
+}
+
+void drawcolorchart(SDL_Surface *dest)
+{
+    if (!dest)
+        return;
+    const map_t *m = &map[curmap];
+    int c[3] = {0, 0, 0}, greys = FALSE, more = TRUE;
+    for (int y = 0; more && y < m->height - CHARTCELL; y += CHARTCELL)
+        for (int x = 0; more && x < m->width - CHARTCELL; x += CHARTCELL) {
+            SDL_Color fill = {(Uint8)c[0], (Uint8)c[1], (Uint8)c[2], COL_SET};
+            drawbox(dest, x, y, x + CHARTCELL - 1, y + CHARTCELL - 1, black, &fill);
+            more = nextchartcolour(c, &greys);
+        }
+    if (dest == screen)
+        SDL_Flip(screen);
+}
