@@ -1,0 +1,253 @@
+// Reading pixels back, the flood fill and the pixels saved under a line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "raster/raster.h"
+#include "test_raster_pixels.h"
+
+static const SDL_Color bg = {255, 255, 255, 0};
+static const SDL_Color ink = {0, 0, 0, 0};
+static const SDL_Color paint = {255, 0, 0, 0};
+static const legend_t legend = {{'.', bg}, {'#', ink}, {'F', paint}};
+
+class Fill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initlinemask();
+        fillstackptr = 0;
+    }
+    // The picture drawn with '#' pixels in ink on a white surface.
+    static void sketch(SDL_Surface *s, const std::vector<std::string> &r)
+    {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+        for (int y = 0; y < (int)r.size(); y++)
+            for (int x = 0; x < (int)r[y].size(); x++)
+                if (r[y][x] == '#')
+                    drawpixel(s, x, y, ink);
+    }
+};
+
+TEST_F(Fill, GetcolorReadsRgbAndLeavesTheFlagByte)
+{
+    testsurface s(4, 4);
+    s.fill(bg);
+    drawpixel(s, 2, 3, {255, 0, 255, 0});
+    SDL_Color c = {1, 2, 3, 77};
+    EXPECT_EQ(getcolor(s, 2, 3, &c), 0);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 255);
+    EXPECT_EQ(c.unused, 77);
+    getcolor(s, 0, 0, &c);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 255);
+    EXPECT_EQ(c.b, 255);
+}
+
+TEST_F(Fill, GetcolorComplainsAboutOtherDepthsAndReadsAnyway)
+{
+    for (int bpp : {8, 24, 32}) {
+        testsurface s(4, 4, bpp);
+        s.fill(bg);
+        drawpixel(s, 1, 1, {255, 0, 0, 0});
+        SDL_Color c = {0, 0, 0, 0};
+        testing::internal::CaptureStdout();
+        getcolor(s, 1, 1, &c);
+        getcolor(s, 1, 1, &c);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "bpp isnt 2!!!\nbpp isnt 2!!!\n") << bpp;
+        EXPECT_EQ(c.r, 255) << bpp;
+        EXPECT_EQ(c.g, 0) << bpp;
+        EXPECT_EQ(c.b, 0) << bpp;
+    }
+    testsurface s(4, 4, 16);
+    SDL_Color c;
+    testing::internal::CaptureStdout();
+    getcolor(s, 1, 1, &c);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(Fill, StackIsLastInFirstOut)
+{
+    push(1, 2);
+    push(3, 4);
+    EXPECT_EQ(fillstackptr, 2);
+    int x, y;
+    pop(&x, &y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 4);
+    pop(&x, &y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+    EXPECT_EQ(fillstackptr, 0);
+}
+
+TEST_F(Fill, StackSpillsPastItsTableAndComesBackInOrder)
+{
+    const int n = FILLSTACKSIZE + 1000;
+    for (int i = 0; i < n; i++)
+        push(i, -i);
+    EXPECT_EQ(fillstackptr, n);
+    bool inorder = true;
+    for (int i = n - 1; i >= 0; i--) {
+        int x, y;
+        pop(&x, &y);
+        inorder = inorder && x == i && y == -i;
+    }
+    EXPECT_TRUE(inorder);
+    EXPECT_EQ(fillstackptr, 0);
+}
+
+struct fillcase {
+    const char *what;
+    std::vector<std::string> before;  // '#' ink on white
+    int x, y;
+    std::vector<std::string> after;
+};
+
+TEST_F(Fill, FillIsBoundedByOtherColoursFourWays)
+{
+    const fillcase cases[] = {
+        {"inside a closed square",
+         {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}, 3, 3,
+         {".......", ".#####.", ".#FFF#.", ".#FFF#.", ".#####.", "......."}},
+        {"through a gap of one pixel",
+         {".......", ".##.##.", ".#...#.", ".#...#.", ".#####.", "......."}, 3, 3,
+         {"FFFFFFF", "F##F##F", "F#FFF#F", "F#FFF#F", "F#####F", "FFFFFFF"}},
+        {"not through a missing corner",
+         {".......", "..####.", ".#...#.", ".#...#.", ".#####.", "......."}, 3, 3,
+         {".......", "..####.", ".#FFF#.", ".#FFF#.", ".#####.", "......."}},
+        {"from the corner of the surface",
+         {"..#...", "..#...", "###...", "......"}, 0, 0,
+         {"FF#...", "FF#...", "###...", "......"}},
+        {"from the far corner of the surface",
+         {"......", "...###", "...#..", "...#.."}, 5, 3,
+         {"......", "...###", "...#FF", "...#FF"}},
+        {"over the outline when seeded on it",
+         {".......", ".#####.", ".#...#.", ".#####.", "......."}, 1, 1,
+         {".......", ".FFFFF.", ".F...F.", ".FFFFF.", "......."}},
+        {"a single pixel", {"###", "#.#", "###"}, 1, 1, {"###", "#F#", "###"}},
+    };
+    for (const fillcase &c : cases) {
+        testsurface s((int)c.before[0].size(), (int)c.before.size());
+        sketch(s, c.before);
+        floodfill(s, c.x, c.y, paint);
+        EXPECT_EQ(picture(s, legend), rows(c.after)) << c.what;
+        EXPECT_EQ(fillstackptr, 0) << c.what;
+    }
+}
+
+TEST_F(Fill, FillWithTheAreasOwnColourDoesNothing)
+{
+    testsurface s(5, 5);
+    sketch(s, {".....", ".###.", ".#.#.", ".###.", "....."});
+    floodfill(s, 0, 0, bg);
+    floodfill(s, 1, 1, ink);
+    // 16 bits cannot tell (1, 2, 3) from black.
+    floodfill(s, 2, 1, {1, 2, 3, 0});
+    EXPECT_EQ(picture(s, legend), rows({".....", ".###.", ".#.#.", ".###.", "....."}));
+    EXPECT_EQ(fillstackptr, 0);
+}
+
+TEST_F(Fill, SeedOffTheSurfaceDoesNothing)
+{
+    testsurface s(4, 3);
+    s.fill(bg);
+    const int seeds[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {4999, 4999}};
+    for (auto &p : seeds) {
+        floodfill(s, p[0], p[1], paint);
+        floodfill4(s, p[0], p[1], paint, bg);
+    }
+    EXPECT_EQ(picture(s, legend), rows({"....", "....", "...."}));
+}
+
+TEST_F(Fill, Floodfill4SpreadsFromTheSeedOverTheGivenColour)
+{
+    // The seed itself is not of the area colour: it stays, its neighbours fill.
+    testsurface s(4, 3);
+    sketch(s, {"....", ".#..", "...."});
+    floodfill4(s, 1, 1, paint, bg);
+    EXPECT_EQ(picture(s, legend), rows({"FFFF", "F#FF", "FFFF"}));
+    // A fill colour that paints the area colour again would never end.
+    floodfill4(s, 0, 0, paint, paint);
+    EXPECT_EQ(picture(s, legend), rows({"FFFF", "F#FF", "FFFF"}));
+    EXPECT_EQ(fillstackptr, 0);
+}
+
+TEST_F(Fill, LargeOpenSurfaceNeedsMoreThanTheStackTable)
+{
+    // About a million entries are on the stack at once for this fill.
+    testsurface s(1000, 1000);
+    s.fill(bg);
+    drawline(s, 0, 999, 999, 0, ink, 1);
+    floodfill(s, 500, 500, paint);
+    EXPECT_EQ(fillstackptr, 0);
+    Uint32 p = SDL_MapRGB(s.s->format, 255, 0, 0), k = SDL_MapRGB(s.s->format, 0, 0, 0);
+    Uint32 w = SDL_MapRGB(s.s->format, 255, 255, 255);
+    long painted = 0, wrong = 0;
+    for (int y = 0; y < 1000; y++)
+        for (int x = 0; x < 1000; x++) {
+            Uint32 v = pixelvalue(s, x, y);
+            Uint32 want = x + y == 999 ? k : x + y > 999 ? p : w;
+            wrong += v != want;
+            painted += v == p;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(painted, 1000L * 999 / 2);
+}
+
+TEST_F(Fill, LinelenCountsThePointsOfTheLongerAxis)
+{
+    EXPECT_EQ(linelen(0, 0, 5, 2), 6);
+    EXPECT_EQ(linelen(3, 3, 3, 3), 1);
+    EXPECT_EQ(linelen(0, 0, -7, 3), 8);
+    EXPECT_EQ(linelen(2, 9, 2, 0), 10);
+    EXPECT_EQ(linelen(5, 5, 9, 9), 5);
+}
+
+// A surface whose every pixel has its own colour.
+static void pattern(SDL_Surface *s)
+{
+    for (int y = 0; y < s->h; y++)
+        for (int x = 0; x < s->w; x++)
+            drawpixel(s, x, y, {(Uint8)(x * 20), (Uint8)(y * 30), (Uint8)(x * y), 0});
+}
+
+TEST_F(Fill, CopylineSavesThePointsInDrawingOrder)
+{
+    testsurface s(8, 6);
+    pattern(s);
+    int *buf = (int *)malloc(sizeof(int) * LINEBUFINTS(linelen(5, 2, 0, 0)));
+    copyline(s, 5, 2, 0, 0, buf);
+    EXPECT_EQ(buf[0], 5);
+    EXPECT_EQ(buf[1], 2);
+    EXPECT_EQ(buf[2], 0);
+    EXPECT_EQ(buf[3], 0);
+    const int pts[6][2] = {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ((Uint32)buf[4 + i], pixelvalue(s, pts[i][0], pts[i][1])) << i;
+    free(buf);
+}
+
+TEST_F(Fill, PastelineRestoresWhatALineCovered)
+{
+    const int lines[][4] = {{0, 0, 7, 5}, {6, 1, 1, 4}, {3, 0, 3, 5}, {-3, 2, 12, 3}, {2, -4, 5, 9}};
+    for (auto &l : lines) {
+        testsurface s(8, 6), before(8, 6);
+        pattern(s);
+        pattern(before);
+        int *buf = (int *)malloc(sizeof(int) * LINEBUFINTS(linelen(l[0], l[1], l[2], l[3])));
+        copyline(s, l[0], l[1], l[2], l[3], buf);
+        drawline(s, l[0], l[1], l[2], l[3], ink, 1);
+        EXPECT_LT(setpixels(s, ink).size(), 48u) << "the line shows";
+        pasteline(s, buf);
+        bool same = true;
+        for (int y = 0; y < 6; y++)
+            for (int x = 0; x < 8; x++)
+                same = same && pixelvalue(s, x, y) == pixelvalue(before, x, y);
+        EXPECT_TRUE(same) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+        free(buf);
+    }
+}

@@ -1,0 +1,177 @@
+// Boxes, Bezier curves, ellipses and arrowheads against hand-drawn pictures.
+#include <gtest/gtest.h>
+
+#include "raster/raster.h"
+#include "test_raster_pixels.h"
+
+static const SDL_Color bg = {255, 255, 255, 0};
+static const SDL_Color ink = {0, 0, 0, 0};
+static const SDL_Color paint = {255, 0, 0, COL_SET};
+static const legend_t legend = {{'.', bg}, {'#', ink}, {'F', paint}};
+
+class Shapes : public ::testing::Test {
+protected:
+    void SetUp() override { initlinemask(); }
+};
+
+struct boxcase {
+    const char *what;
+    int x1, y1, x2, y2;
+    const SDL_Color *fc;
+    std::vector<std::string> want;
+};
+
+TEST_F(Shapes, BoxFillsOnlyASetFillInsideOrderedCorners)
+{
+    const SDL_Color unset = {255, 0, 0, 0};
+    const SDL_Color flowonly = {255, 0, 0, COL_FLOW};
+    const boxcase cases[] = {
+        {"filled", 1, 1, 5, 4, &paint, {".......", ".#####.", ".#FFF#.", ".#FFF#.", ".#####.", "......."}},
+        {"no fill", 1, 1, 5, 4, nullptr, {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}},
+        {"fill without its set bit", 1, 1, 5, 4, &unset,
+         {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}},
+        {"fill with the flow bit only", 1, 1, 5, 4, &flowonly,
+         {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}},
+        {"corners the other way round", 5, 4, 1, 1, &paint,
+         {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}},
+        {"one column inside", 1, 1, 3, 4, &paint, {".....", ".###.", ".#F#.", ".#F#.", ".###.", "....."}},
+        {"two columns wide", 1, 1, 2, 4, &paint, {"....", ".##.", ".##.", ".##.", ".##.", "...."}},
+        {"one row high", 1, 1, 4, 2, &paint, {"......", ".####.", ".####.", "......"}},
+        {"a point", 1, 1, 1, 1, &paint, {"...", ".#.", "..."}},
+        {"over the edge", -2, -2, 2, 2, &paint, {"FF#.", "FF#.", "###.", "...."}},
+    };
+    for (const boxcase &c : cases) {
+        testsurface s((int)c.want[0].size(), (int)c.want.size());
+        s.fill(bg);
+        drawbox(s, c.x1, c.y1, c.x2, c.y2, ink, c.fc);
+        EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what;
+    }
+}
+
+TEST_F(Shapes, LerpTruncatesTowardZero)
+{
+    struct {
+        int ax, ay, bx, by;
+        float t;
+        int x, y;
+    } cases[] = {
+        {3, 4, 9, -8, 0.0f, 3, 4},
+        {3, 4, 9, -8, 1.0f, 9, -8},
+        {0, 0, 3, -3, 0.5f, 1, -1},
+        {10, 10, -10, 0, 0.25f, 5, 7},
+        {0, 0, -7, 7, 0.5f, -3, 3},
+        {0, 0, 100, 0, 0.999f, 99, 0},
+    };
+    for (auto &c : cases) {
+        int x = 12345, y = 12345;
+        lerp(&x, &y, c.ax, c.ay, c.bx, c.by, c.t);
+        EXPECT_EQ(x, c.x) << c.t;
+        EXPECT_EQ(y, c.y) << c.t;
+    }
+}
+
+struct curvecase {
+    const char *what;
+    int p[8];
+    std::vector<std::string> want;
+};
+
+TEST_F(Shapes, BezierIsDrawnThroughTruncatedPoints)
+{
+    const curvecase cases[] = {
+        {"all four points equal", {2, 1, 2, 1, 2, 1, 2, 1}, {".....", "..#..", "....."}},
+        {"straight and horizontal", {0, 1, 3, 1, 7, 1, 9, 1}, {"..........", "##########", ".........."}},
+        {"straight and vertical", {1, 3, 1, 3, 1, 0, 1, 0}, {".#.", ".#.", ".#.", ".#."}},
+        // B = C = (2, 0), D = (2, 2): every point before t = 0.5 truncates to
+        // (0, 0), every later one before t = 1 to (1, 0), the last is D.
+        {"a corner", {0, 0, 2, 0, 2, 0, 2, 2}, {"##..", "..#.", "..#.", "...."}},
+    };
+    for (const curvecase &c : cases) {
+        testsurface s((int)c.want[0].size(), (int)c.want.size());
+        s.fill(bg);
+        drawbezier(s, c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7], ink);
+        EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what;
+    }
+}
+
+TEST_F(Shapes, EllipsePointsAreMirroredAboutTheCentre)
+{
+    testsurface s(7, 5);
+    s.fill(bg);
+    drawellipsepoints(s, 3, 2, 2, 1, ink);
+    EXPECT_EQ(picture(s, legend), rows({".......", ".#...#.", ".......", ".#...#.", "......."}));
+    s.fill(bg);
+    drawellipsepoints(s, 3, 2, 0, 0, ink);
+    EXPECT_EQ(picture(s, legend), rows({".......", ".......", "...#...", ".......", "......."}));
+}
+
+struct ellipsecase {
+    const char *what;
+    int cx, cy, xr, yr;
+    std::vector<std::string> want;
+};
+
+TEST_F(Shapes, EllipseOutlines)
+{
+    const ellipsecase cases[] = {
+        {"radii 2 and 2", 3, 3, 2, 2, {".......", "..###..", ".#...#.", ".#...#.", ".#...#.", "..###..", "......."}},
+        {"radii 3 and 1", 4, 2, 3, 1, {".........", "..#####..", ".#.....#.", "..#####..", "........."}},
+        {"radii 1 and 1", 2, 2, 1, 1, {".....", "..#..", ".#.#.", "..#..", "....."}},
+        {"both radii 0", 2, 2, 0, 0, {".....", ".....", "..#..", ".....", "....."}},
+        {"horizontal radius 0", 1, 3, 0, 3, {".#.", "...", "...", ".#.", "...", "...", ".#."}},
+        {"vertical radius 0", 3, 1, 3, 0, {".......", "#..#..#", "......."}},
+        {"negative horizontal radius", 3, 3, -1, 2, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+        {"negative vertical radius", 3, 3, 2, -1, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+        {"centre on the corner", 0, 0, 2, 2, {"..#..", "..#..", "##...", ".....", "....."}},
+    };
+    for (const ellipsecase &c : cases) {
+        testsurface s((int)c.want[0].size(), (int)c.want.size());
+        s.fill(bg);
+        drawellipse(s, c.cx, c.cy, c.xr, c.yr, ink);
+        EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what;
+    }
+}
+
+struct arrowcase {
+    const char *what;
+    double x1, y1, x2, y2;
+    int style, pos;
+    std::vector<std::pair<int, int>> want;  // row by row
+};
+
+TEST_F(Shapes, ArrowheadWingsFollowTheLineAngle)
+{
+    // The examples of a line from (0, 0), shifted to start at (10, 10).
+    const arrowcase cases[] = {
+        {"to the right, at the start", 10, 10, 110, 10, 1, 1,
+         {{13, 7}, {12, 8}, {11, 9}, {10, 10}, {11, 11}, {12, 12}, {13, 13}}},
+        {"downwards, at the start", 10, 10, 10, 110, 1, 1,
+         {{10, 10}, {9, 11}, {11, 11}, {8, 12}, {12, 12}, {7, 13}, {13, 13}}},
+        {"diagonal with pen 2, at the start", 10, 10, 110, 110, 2, 1,
+         {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}, {15, 10}, {16, 10},
+          {10, 11}, {11, 11}, {12, 11}, {13, 11}, {14, 11}, {15, 11}, {16, 11},
+          {10, 12}, {11, 12}, {10, 13}, {11, 13}, {10, 14}, {11, 14}, {10, 15}, {11, 15}, {10, 16}, {11, 16}}},
+        {"zero length uses angle 0", 10, 10, 10, 10, 1, 1,
+         {{13, 7}, {12, 8}, {11, 9}, {10, 10}, {11, 11}, {12, 12}, {13, 13}}},
+        // Turned by pi: wings to (-2, +3) and (-3, -2) of the end point.
+        {"to the right, at the end", 0, 10, 10, 10, 1, 2,
+         {{7, 8}, {8, 9}, {9, 9}, {10, 10}, {9, 11}, {9, 12}, {8, 13}}},
+        {"a tip at fractional coordinates is truncated", 10.9, 10.9, 110, 10.9, 1, 1,
+         {{13, 7}, {12, 8}, {11, 9}, {10, 10}, {11, 11}, {12, 12}, {13, 13}}},
+    };
+    for (const arrowcase &c : cases) {
+        testsurface s(30, 30);
+        s.fill(bg);
+        drawarrowhead(s, c.x1, c.y1, c.x2, c.y2, ink, c.style, c.pos);
+        EXPECT_EQ(setpixels(s, bg), c.want) << c.what;
+    }
+}
+
+TEST_F(Shapes, ArrowheadIgnoresThePatternAndArrowsOfTheStyle)
+{
+    testsurface s(30, 30);
+    s.fill(bg);
+    drawarrowhead(s, 10, 10, 110, 10, ink, MAKESTYLE(1, 1, 3), 1);
+    EXPECT_EQ(setpixels(s, bg), (std::vector<std::pair<int, int>>{
+                                    {13, 7}, {12, 8}, {11, 9}, {10, 10}, {11, 11}, {12, 12}, {13, 13}}));
+}
