@@ -1,0 +1,129 @@
+// kelvane-export: converts a map file, or exports its maps as SVG, PNG or
+// BMP pictures, without a display. Errors go to standard error; exit status
+// 0 on success, 1 on any error, 2 on wrong arguments.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "io/mapfile.h"
+#include "panels/statusbar.h"
+
+#define EXIT_ARGS 2
+
+static const char usage[] =
+    "usage: kelvane-export [-m N] [-f] INPUT OUTPUT\n"
+    "       kelvane-export -a [-f] INPUT OUTPUT\n";
+
+static int badargs()
+{
+    fputs(usage, stderr);
+    return EXIT_ARGS;
+}
+
+// The message the editor would show, as one line on standard error.
+static int failed()
+{
+    size_t n = strlen(statustext);
+    fprintf(stderr, "%s%s", statustext, n && statustext[n - 1] == '\n' ? "" : "\n");
+    return 1;
+}
+
+static int savemapnumber(int n, const char *output)
+{
+    if (n >= nummaps) {
+        fprintf(stderr, "kelvane-export: map %d does not exist (the file has %d maps)\n", n, nummaps);
+        return 1;
+    }
+    curmap = n;
+    snprintf(text, sizeof text, "%s", output);
+    return savemap() == 0 ? 0 : failed();
+}
+
+// Every map, as OUTPUT's stem, "-", the map number and OUTPUT's ending.
+static int saveall(const char *output)
+{
+    size_t stem = strlen(output) - 4;
+    for (int i = 0; i < nummaps; i++) {
+        char name[TEXTLEN];
+        int n = snprintf(name, sizeof name, "%.*s-%d%s", (int)stem, output, i, output + stem);
+        if (n < 0 || n >= (int)sizeof name) {
+            fprintf(stderr, "kelvane-export: file name too long: %s\n", output);
+            return 1;
+        }
+        if (savemapnumber(i, name) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+struct options_t {
+    int all, flows, mapnum;
+    const char *input, *output;
+};
+
+static int parseargs(int argc, char **argv, options_t *o)
+{
+    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr};
+    opterr = 0;
+    int c;
+    while ((c = getopt(argc, argv, "+am:f")) != -1) {
+        char *end;
+        switch (c) {
+        case 'a': o->all = TRUE; break;
+        case 'f': o->flows = TRUE; break;
+        case 'm': {
+            long v = strtol(optarg, &end, 10);
+            if (!*optarg || *end || v < 0 || v > INT_MAX)
+                return -1;
+            o->mapnum = (int)v;
+            break;
+        }
+        default: return -1;
+        }
+    }
+    if (argc - optind != 2 || (o->all && o->mapnum >= 0))
+        return -1;
+    o->input = argv[optind];
+    o->output = argv[optind + 1];
+    if (strlen(o->input) >= TEXTLEN || strlen(o->output) >= TEXTLEN)
+        return -1;
+    if (o->all && exportkind(o->output) == EXPORT_NONE)
+        return -1;
+    if (o->mapnum < 0)
+        o->mapnum = 0;
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    options_t o;
+    if (parseargs(argc, argv, &o) < 0)
+        return badargs();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Diagnostics the editor prints on standard output belong with the errors here.
+    fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    setprogdir();
+    if (initgraphics() != 0) {
+        printf("Error initialising graphics.\n");
+        return 1;
+    }
+    atexit(cleanup);
+    autoload = TRUE;
+    snprintf(text, sizeof text, "%s", o.input);
+    if (loadmap() != 0)
+        return failed();
+    showflows = o.flows;
+    if (o.all)
+        return saveall(o.output);
+    if (exportkind(o.output) == EXPORT_NONE) {
+        snprintf(text, sizeof text, "%s", o.output);
+        return savemap() == 0 ? 0 : failed();
+    }
+    return savemapnumber(o.mapnum, o.output);
+}
