@@ -1,12 +1,218 @@
 #include "view/link.h"
 
-// Link drawing arrives shortly; the interface above is final.
-void drawlink(SDL_Surface *, const link_t *) {}
-void adjustendpoint(SDL_Surface *, int *adjx, int *adjy, double x1, double y1, double x2, double y2, int,
-                    int arrowpos)
+#include "app/app.h"
+#include "doc/document.h"
+#include "library/vector.h"
+#include "raster/raster.h"
+#include "view/hittest.h"
+#include "view/iconcache.h"
+#include "view/items.h"
+#include "view/viewport.h"
+
+void clearlinkcache() { cleariconcache(); }
+
+// Map to view coordinates, held inside the int range.
+static int view(long long v)
 {
-    *adjx = (int)(arrowpos == 1 ? x1 : x2);
-    *adjy = (int)(arrowpos == 1 ? y1 : y2);
+    return v < -1000000000LL ? -1000000000 : v > 1000000000LL ? 1000000000 : (int)v;
 }
-void drawflowbox(SDL_Surface *, int, int) {}
-void clearlinkcache() {}
+
+// TRUE when no pixel of a segment drawn with style word `style` (its pen,
+// dashes and arrowheads) can land on dest: pens grow right and down by
+// thickness - 1, and arrowhead wings reach about 1.42 (thickness + 2) from
+// the tip with their own pen.
+static int offview(SDL_Surface *dest, int x1, int y1, int x2, int y2, int style)
+{
+    long long m = 3LL * STYLE_THICKNESS(style) + 8;
+    long long lx = x1 < x2 ? x1 : x2, hx = x1 < x2 ? x2 : x1;
+    long long ly = y1 < y2 ? y1 : y2, hy = y1 < y2 ? y2 : y1;
+    return hx + m < 0 || hy + m < 0 || lx - m >= dest->w || ly - m >= dest->h;
+}
+
+// One segment in map coordinates, drawn in view coordinates.
+static void segment(SDL_Surface *dest, xy_t a, xy_t b, SDL_Color c, int style)
+{
+    int x1 = view((long long)a.x - screenx), y1 = view((long long)a.y - screeny);
+    int x2 = view((long long)b.x - screenx), y2 = view((long long)b.y - screeny);
+    if (!offview(dest, x1, y1, x2, y2, style))
+        drawline(dest, x1, y1, x2, y2, c, style);
+}
+
+// The tip of an arrowhead moved onto the icon's outline; positions that
+// cannot show are left alone, since the segment between them cannot either.
+static xy_t tip(SDL_Surface *dest, xy_t a, xy_t b, int style, int arrowpos)
+{
+    int x1 = view((long long)a.x - screenx), y1 = view((long long)a.y - screeny);
+    int x2 = view((long long)b.x - screenx), y2 = view((long long)b.y - screeny);
+    if (offview(dest, x1, y1, x2, y2, style))
+        return arrowpos == 1 ? a : b;
+    xy_t p;
+    adjustendpoint(screen ? screen : dest, &p.x, &p.y, a.x, a.y, b.x, b.y, style, arrowpos);
+    return p;
+}
+
+void drawlink(SDL_Surface *dest, const link_t *l)
+{
+    xy_t s, e;
+    if (!dest || !linkends(l, &s, &e))
+        return;
+    int flow = l->col.unused & COL_FLOW;
+    int arrow = STYLE_ARROW(l->style);
+    int plain = l->style & ~(0xff << 16);
+    int n = linkpoints(l);
+    if (n == 0) {
+        if (!flow && (arrow == 1 || arrow == 3))
+            s = tip(dest, s, e, l->style, 1);
+        if (!flow && (arrow == 2 || arrow == 3))
+            e = tip(dest, s, e, l->style, 2);
+        segment(dest, s, e, l->col, l->style);
+        return;
+    }
+    if (arrow == 1 || arrow == 3) {
+        int st = plain | 1 << 16;
+        segment(dest, flow ? s : tip(dest, s, l->point[0], st, 1), l->point[0], l->col, st);
+    } else {
+        segment(dest, s, l->point[0], l->col, plain);
+    }
+    for (int i = 1; i < n; i++)
+        segment(dest, l->point[i - 1], l->point[i], l->col, plain);
+    if (arrow == 2 || arrow == 3) {
+        int st = plain | 2 << 16;
+        segment(dest, l->point[n - 1], flow ? e : tip(dest, l->point[n - 1], e, st, 2), l->col, st);
+    } else {
+        segment(dest, l->point[n - 1], e, l->col, plain);
+    }
+}
+
+// Scratch rendering of one object for the search: kept, or drawn afresh
+// when it is too large to keep.
+struct scratchicon_t {
+    const icon_t *kept;
+    SDL_Surface *own;
+    Uint32 bgvalue;
+};
+
+static void openicon(scratchicon_t *si, SDL_Surface *like, const mapobject_t *o)
+{
+    si->kept = iconfor(o);
+    si->own = nullptr;
+    if (si->kept || o->w <= 0 || o->h <= 0)
+        return;
+    const SDL_PixelFormat *f = like->format;
+    si->own = SDL_CreateRGBSurface(SDL_SWSURFACE, o->w + 3, o->h + 3, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                   f->Bmask, f->Amask);
+    if (!si->own)
+        return;
+    drawobject(si->own, o, FALSE, FALSE);
+    const SDL_Color &bg = map[curmap].bgcol;
+    si->bgvalue = SDL_MapRGB(si->own->format, bg.r, bg.g, bg.b);
+}
+
+// TRUE when the icon shows something at (x, y) of its scratch surface;
+// outside it there is only background.
+static int opaqueat(const scratchicon_t *si, long long x, long long y)
+{
+    if (si->kept)
+        return x >= 0 && y >= 0 && x < si->kept->w && y < si->kept->h && si->kept->opaque[y * si->kept->w + x];
+    SDL_Surface *s = si->own;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h)
+        return FALSE;
+    const Uint8 *p = (const Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 2: return *(const Uint16 *)p != si->bgvalue;
+    case 4: return *(const Uint32 *)p != si->bgvalue;
+    case 3: return (Uint32)(p[0] | p[1] << 8 | p[2] << 16) != si->bgvalue;
+    default: return *p != si->bgvalue;
+    }
+}
+
+static void closeicon(scratchicon_t *si)
+{
+    if (si->own)
+        SDL_FreeSurface(si->own);
+    si->own = nullptr;
+    si->kept = nullptr;
+}
+
+// A coordinate passed as a double, truncated and held inside the int range.
+static int whole(double v)
+{
+    if (!(v > -1e9)) return v != v ? 0 : -1000000000;
+    if (!(v < 1e9)) return 1000000000;
+    return (int)v;
+}
+
+void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double y1, double x2, double y2,
+                    int arrowstyle, int arrowpos)
+{
+    int ax = whole(arrowpos == 1 ? x1 : x2), ay = whole(arrowpos == 1 ? y1 : y2);
+    int bx = whole(arrowpos == 1 ? x2 : x1), by = whole(arrowpos == 1 ? y2 : y1);
+    int t = arrowstyle & 255;
+    // A walk that never leaves the icon keeps the tip at the attach point.
+    *adjx = ax;
+    *adjy = ay;
+    if (!screen)
+        return;
+    linewalk_t w;
+    startwalk(&w, ax, ay, bx, by);
+    int seen = -1;
+    scratchicon_t si = {nullptr, nullptr, 0};
+    do {
+        int px = (int)w.x, py = (int)w.y;
+        int o = objat(px, py);
+        if (o != seen) {
+            if (o == -1 || seen != -1) {
+                *adjx = px, *adjy = py;
+                break;
+            }
+            seen = o;
+            openicon(&si, screen, &map[curmap].obj[o]);
+        }
+        const mapobject_t *ob = &map[curmap].obj[o];
+        if (!opaqueat(&si, (long long)px - ob->x + t - 1, (long long)py - ob->y + t - 1)) {
+            *adjx = px, *adjy = py;
+            break;
+        }
+    } while (stepwalk(&w));
+    closeicon(&si);
+}
+
+void drawflowbox(SDL_Surface *dest, int oid, int otype)
+{
+    const map_t *m = &map[curmap];
+    if (!dest)
+        return;
+    switch (otype) {
+    case T_OBJECT:
+        if (const mapobject_t *o = mapobj(oid)) {
+            int x = view((long long)o->x - screenx), y = view((long long)o->y - screeny);
+            drawbox(dest, x, y, view((long long)x + o->w), view((long long)y + o->h), blue, nullptr);
+        }
+        break;
+    case T_LINK:
+        if (oid >= 0 && oid < m->numlinks && oid < MAXLINKS) {
+            const link_t *l = &m->olink[oid];
+            xy_t s, e;
+            if (!linkends(l, &s, &e))
+                break;
+            xy_t marks[MAXLINKPOINTS + 2] = {s, e};
+            int n = linkpoints(l);
+            for (int i = 0; i < n; i++)
+                marks[2 + i] = l->point[i];
+            for (int i = 0; i < n + 2; i++) {
+                int x = view((long long)marks[i].x - screenx), y = view((long long)marks[i].y - screeny);
+                drawbox(dest, x - 10, y - 10, x + 10, y + 10, blue, &blue);
+            }
+        }
+        break;
+    case T_TEXT:
+        if (oid >= 0 && oid < m->numtext && oid < MAXTEXT) {
+            const text_t *t = &m->textob[oid];
+            int left, top;
+            textcorner(t, &left, &top);
+            int x = view((long long)left - screenx), y = view((long long)top - screeny);
+            drawbox(dest, x, y, view((long long)x + t->w), view((long long)y + t->h), blue, nullptr);
+        }
+        break;
+    }
+}

@@ -1,18 +1,223 @@
 #include "view/map.h"
 
-#include "app/app.h"
-#include "doc/document.h"
-#include "panels/statusbar.h"
+#include <cstdio>
 
-// Least drawing until the map renderer exists: the background and the bar.
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "library/vector.h"
+#include "panels/mapbox.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "raster/raster.h"
+#include "view/iconcache.h"
+#include "view/items.h"
+#include "view/link.h"
+#include "view/text.h"
+#include "view/viewport.h"
+
+#define GRIDEVEN MAKESTYLE(1, 2, 0)  // dashed
+#define GRIDODD MAKESTYLE(1, 1, 0)   // dotted
+
+void drawgrid(SDL_Surface *dest)
+{
+    if (gridsize <= 0)
+        return;
+    int aw = mapareaw(), ah = mapareah();
+    for (int k = 0; (long long)k * gridsize < aw; k++) {
+        int x = k * gridsize;
+        if (k % 2 == 0)
+            drawline(dest, x, 0, x, ah, gridcol, GRIDEVEN);
+        else
+            drawline(dest, x, 0, x, ah + 2, gridcol, GRIDODD);
+    }
+    for (int k = 0; (long long)k * gridsize < ah; k++) {
+        int y = k * gridsize;
+        drawline(dest, 0, y, aw, y, gridcol, k % 2 == 0 ? GRIDEVEN : GRIDODD);
+    }
+}
+
+// An object as drawobject draws it double-buffered and shifted into the
+// view, through the kept icon when there is one. Nothing of an icon wholly
+// outside dest can show.
+static void drawmapobject(SDL_Surface *dest, const mapobject_t *o)
+{
+    long long x = (long long)o->x - screenx, y = (long long)o->y - screeny;
+    if (o->w <= 0 || o->h <= 0 || x >= dest->w || y >= dest->h || x + o->w + 3 <= 0 || y + o->h + 3 <= 0)
+        return;
+    const icon_t *ic = iconfor(o);
+    if (!ic) {
+        drawobject(dest, o, TRUE, TRUE);
+        return;
+    }
+    SDL_Rect r = {(Sint16)x, (Sint16)y, 0, 0};
+    SDL_BlitSurface(ic->s, nullptr, dest, &r);
+}
+
+// One stacking entry, drawn when its flow bit equals `flows`; FALSE for an
+// entry of unknown type. Entries naming nothing are passed over.
+static int drawthing(SDL_Surface *dest, int i, int flows)
+{
+    map_t *m = &map[curmap];
+    int id = m->thing[i].id, type = m->thing[i].type;
+    switch (type) {
+    case T_OBJECT:
+        if (id >= 0 && id < m->numobjects && id < MAXOBJECTS && !isflow(id, type) == !flows)
+            drawmapobject(dest, &m->obj[id]);
+        break;
+    case T_LINK:
+        if (id >= 0 && id < m->numlinks && id < MAXLINKS && !isflow(id, type) == !flows)
+            drawlink(dest, &m->olink[id]);
+        break;
+    case T_TEXT:
+        if (id >= 0 && id < m->numtext && id < MAXTEXT && !isflow(id, type) == !flows)
+            drawtext(dest, &m->textob[id], TRUE);
+        break;
+    default:
+        return FALSE;
+    }
+    if (flows && state == S_FLOWS)
+        drawflowbox(dest, id, type);
+    return TRUE;
+}
+
+static void drawitems(SDL_Surface *dest)
+{
+    const map_t *m = &map[curmap];
+    int n = m->numthings < 0 ? 0 : m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
+    for (int i = 0; i < n; i++)
+        if (!drawthing(dest, i, FALSE))
+            printf("WARNING: Thing #%d has unknown type %d!\n", i, m->thing[i].type);
+    if (!showflows)
+        return;
+    for (int i = 0; i < n; i++) {
+        int id = m->thing[i].id, type = m->thing[i].type;
+        if ((type == T_OBJECT || type == T_LINK || type == T_TEXT) && isflow(id, type))
+            drawthing(dest, i, TRUE);
+    }
+}
+
+// A filled rectangle in view coordinates, clipped to dest before SDL's
+// 16-bit rectangle sees it.
+static void fillrect(SDL_Surface *dest, long long x, long long y, long long w, long long h, SDL_Color c)
+{
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (x + w > dest->w) w = dest->w - x;
+    if (y + h > dest->h) h = dest->h - y;
+    if (w <= 0 || h <= 0)
+        return;
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_FillRect(dest, &r, SDL_MapRGB(dest->format, c.r, c.g, c.b));
+}
+
+// Four corner marks inside a box given in map coordinates.
+static void cornermarks(SDL_Surface *dest, long long left, long long top, long long w, long long h, SDL_Color c)
+{
+    long long hw = w / 15 < 2 ? 2 : w / 15, hh = h / 15 < 2 ? 2 : h / 15;
+    left -= screenx;
+    top -= screeny;
+    long long right = left + w, bottom = top + h;
+    fillrect(dest, left, top, hw, hh, c);
+    fillrect(dest, right - hw, top, hw, hh, c);
+    fillrect(dest, left, bottom - hh, hw, hh, c);
+    fillrect(dest, right - hw, bottom - hh, hw, hh, c);
+}
+
+static void textmarks(SDL_Surface *dest, const text_t *t, SDL_Color c)
+{
+    int left, top;
+    textcorner(t, &left, &top);
+    cornermarks(dest, left, top, t->w, fontheight(textsize(t)), c);
+}
+
+static void pointmark(SDL_Surface *dest, xy_t p, SDL_Color c)
+{
+    fillrect(dest, (long long)p.x - screenx - 2, (long long)p.y - screeny - 2, 5, 5, c);
+}
+
+void drawselection(SDL_Surface *dest)
+{
+    const map_t *m = &map[curmap];
+    int sel = m->selecteditem;
+    const SDL_Color &mark = black;
+    switch (m->selecteditemtype) {
+    case T_OBJECT:
+        if (const mapobject_t *o = mapobj(sel)) {
+            cornermarks(dest, o->x, o->y, o->w, o->h, mark);
+            for (int i = 0; i < m->numtext && i < MAXTEXT; i++)
+                if (textanchorobj(&m->textob[i]) == sel)
+                    textmarks(dest, &m->textob[i], green);
+        }
+        break;
+    case T_TEXT:
+        if (sel >= 0 && sel < m->numtext && sel < MAXTEXT) {
+            const text_t *t = &m->textob[sel];
+            textmarks(dest, t, mark);
+            if (const mapobject_t *o = mapobj(textanchorobj(t)))
+                cornermarks(dest, o->x, o->y, o->w, o->h, green);
+        }
+        break;
+    case T_LINK:
+    case T_LINKPOINT:
+        if (sel >= 0 && sel < m->numlinks && sel < MAXLINKS) {
+            const link_t *l = &m->olink[sel];
+            xy_t s, e;
+            if (!linkends(l, &s, &e))
+                break;
+            int points = m->selecteditemtype == T_LINKPOINT;
+            pointmark(dest, s, points ? green : mark);
+            pointmark(dest, e, points ? green : mark);
+            for (int i = 0; i < linkpoints(l); i++)
+                pointmark(dest, l->point[i], !points || i == m->selectedlinkpoint ? mark : green);
+        }
+        break;
+    }
+}
+
+// The prompt or chart that replaces the map in its states; FALSE otherwise.
+static int drawoverlay()
+{
+    switch (state) {
+    case S_SAVE:
+    case S_LOAD:
+    case S_RENAMEMAP:
+    case S_SEARCH:
+        showfiledialog();
+        return TRUE;
+    case S_PICKFGCOL:
+    case S_PICKFILLCOL:
+        drawcolorchart(screen);
+        return TRUE;
+    case S_MAPLINK:
+        drawmaplist(screen);
+        return TRUE;
+    case S_CONFIRMQUIT:
+        drawyn(text);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 void drawmap(int wantdecs)
 {
     if (!screen || !buffer)
         return;
-    const SDL_Color &bg = map[curmap].bgcol;
-    SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, bg.r, bg.g, bg.b));
+    if (drawoverlay())
+        return;
+    const map_t *m = &map[curmap];
+    SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
+    drawgrid(buffer);
+    drawitems(buffer);
+    drawselection(buffer);
     SDL_BlitSurface(buffer, nullptr, screen, nullptr);
-    if (wantdecs)
+    drawmapbox();
+    if (wantdecs) {
         drawstatusbar();
+        if (m->width > mapareaw())
+            drawxscrollbar();
+        if (m->height > mapareah())
+            drawyscrollbar();
+    }
     SDL_Flip(screen);
 }

@@ -44,6 +44,13 @@ int setgridsize(int size);
 // v lowered to the grid line at or before it while snapping is on; with
 // gridsize 0 the value is returned as it is.
 int snap(int v);
+// The horizontal and vertical scrollbar drawn on the window over the map
+// area, each updating its strip of the display.
+void drawxscrollbar();
+void drawyscrollbar();
+// SDL_UpdateRect of a window rectangle clipped to the window; an empty one
+// updates nothing.
+void updatewindowrect(int x, int y, int w, int h);
 // Pointer on a scrollbar (window coordinates) to a clamped offset.
 void xscrollto(int x);
 void yscrollto(int y);
