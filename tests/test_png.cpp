@@ -334,3 +334,35 @@ TEST_F(Png, OversizedMapIsNotExported)
     EXPECT_EQ(savemap(), -1);
     EXPECT_EQ(std::string(statustext).rfind("ERROR: Could not export to PNG file '" + path + "'.", 0), 0u) << statustext;
 }
+
+TEST_F(Png, PictureShowsItemsBeyondTheWindowWithoutSelectionMarks)
+{
+    // Type 0 becomes a red square, outline and fill alike.
+    vectorimg_t &v = objtype[0].vimg;
+    v.w = v.h = 10;
+    v.vnum = 1;
+    v.vector[0] = vector_t{V_BOX, 0, 0, 10, 10, SDL_Color{255, 0, 0, 1}, SDL_Color{255, 0, 0, 1}};
+    if (numobjtypes < 1)
+        numobjtypes = 1;
+    map_t *m = &map[0];
+    m->obj[0] = mapobject_t{0, 1000, 650, 40, 40, -1, SDL_Color{0, 0, 0, 0}};
+    m->numobjects = 1;
+    m->thing[0] = thing_t{0, T_OBJECT};
+    m->numthings = 1;
+    m->bgcol = SDL_Color{0, 0, 255, 0};
+    setmod(TRUE);  // extent: 1040 + 200 by 690 + 200
+    m->selecteditem = 0;
+    m->selecteditemtype = T_OBJECT;
+    std::string path = dir + "/far.png";
+    snprintf(text, sizeof text, "%s", path.c_str());
+    ASSERT_EQ(savemap(), 0) << statustext;
+    pngimage_t img = readpng(path);
+    ASSERT_TRUE(img.ok);
+    ASSERT_EQ(img.width, 1240);
+    ASSERT_EQ(img.height, 890);
+    auto px = [&](int x, int y) { return std::vector<Uint8>(&img.rows[y][3 * x], &img.rows[y][3 * x] + 3); };
+    EXPECT_EQ(px(1020, 670), bytes({248, 0, 0}));
+    EXPECT_EQ(px(1000, 650), bytes({248, 0, 0}));  // a selection mark would be black here
+    EXPECT_EQ(px(0, 0), bytes({0, 0, 248}));        // no grid line
+    EXPECT_EQ(px(1239, 889), bytes({0, 0, 248}));
+}
