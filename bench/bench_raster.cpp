@@ -1,0 +1,83 @@
+// The raster hot paths: icons drawn on every redraw and link lines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "library/vector.h"
+#include "raster/raster.h"
+
+// The program's graphics on SDL's dummy driver, once per process.
+static void startgraphicsonce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setprogdir();
+    if (initgraphics() != 0) {
+        fprintf(stderr, "graphics start-up failed\n");
+        exit(1);
+    }
+    started = true;
+}
+
+// A 16-bit surface of the window's format.
+static SDL_Surface *makesurface(int w, int h)
+{
+    const SDL_PixelFormat *f = screen->format;
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+}
+
+// Every type of the library at size x size, through the scratch surface.
+static void BM_DrawObject(benchmark::State &state)
+{
+    startgraphicsonce();
+    int size = (int)state.range(0);
+    SDL_Surface *s = makesurface(800, 586);
+    const SDL_Color &bg = map[curmap].bgcol;
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, bg.r, bg.g, bg.b));
+    for (auto _ : state) {
+        for (int t = 0; t < numobjtypes; t++) {
+            mapobject_t o = {t, 10 + (t % 6) * (size + 10), 10 + (t / 6) * (size + 10) % 400, size, size, -1, {0, 0, 0, 0}};
+            drawobject(s, &o, TRUE, FALSE);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * numobjtypes);
+    SDL_FreeSurface(s);
+}
+BENCHMARK(BM_DrawObject)->Arg(20)->Arg(100);
+
+// A thickness-5 dashed line of 500 pixels.
+static void BM_DrawLine(benchmark::State &state)
+{
+    startgraphicsonce();
+    SDL_Surface *s = makesurface(600, 300);
+    SDL_Color c = {200, 30, 30, 1};
+    for (auto _ : state) {
+        drawline(s, 20, 20, 519, 220, c, MAKESTYLE(5, 2, 0));
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(s);
+}
+BENCHMARK(BM_DrawLine);
+
+// Filling the inside of a 100 x 100 outline, as a polygon icon does.
+static void BM_FloodFill(benchmark::State &state)
+{
+    startgraphicsonce();
+    SDL_Surface *s = makesurface(103, 103);
+    SDL_Color a = {255, 0, 0, 1}, b = {0, 0, 255, 1}, k = {0, 0, 0, 1};
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 50, 60));
+    drawbox(s, 0, 0, 100, 100, k, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        floodfill(s, 50, 50, n++ & 1 ? a : b);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(s);
+}
+BENCHMARK(BM_FloodFill);
