@@ -139,6 +139,12 @@ static void objadd(int lineno, int type, int x1, int y1, int x2, int y2, const S
         fail("Too many vectors on line %d of objects file.\n", lineno);
 }
 
+// Two 16-bit coordinates in one int; unsigned so that no shift overflows.
+static int packpair(int high, int low)
+{
+    return (int)((((unsigned)high & 0xffff) << 16) | ((unsigned)low & 0xffff));
+}
+
 // Operands of line, circle and bezier: n numbers, then R G B.
 static void objplain(int lineno, int type, int n)
 {
@@ -147,9 +153,14 @@ static void objplain(int lineno, int type, int n)
         fail("Missing token on line #%d of objects file.\n", lineno);
     SDL_Color c = makecolour(v[n], v[n + 1], v[n + 2], 0);
     if (type == V_BEZIER) {
-        // Two control points per coordinate, the first in the high half.
-        for (int i = 0; i < 4; i++)
-            v[i] = (int)((((unsigned)v[2 * i] & 0xffff) << 16) | ((unsigned)v[2 * i + 1] & 0xffff));
+        // A and B share x1 and y1, C and D share x2 and y2; the first point
+        // of each pair goes in the high half.
+        int p[8];
+        memcpy(p, v, sizeof p);
+        v[0] = packpair(p[0], p[2]);
+        v[1] = packpair(p[1], p[3]);
+        v[2] = packpair(p[4], p[6]);
+        v[3] = packpair(p[5], p[7]);
     }
     objadd(lineno, type, v[0], v[1], v[2], v[3], &c, nullptr);
 }
