@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "library/deffile.h"
+#include "library/vector.h"
 #include "support/fixture.h"
 #include "view/viewport.h"
 
@@ -295,4 +296,26 @@ TEST(Library, ShippedFilesHoldTheTypesAndAllButtons)
     // The types the digit keys pick by default.
     EXPECT_STREQ(objtype[0].name, "router");
     EXPECT_STREQ(objtype[1].name, "switch");
+}
+
+TEST(Library, ShippedPicturesFillInsideTheirOutlines)
+{
+    // A fill seeded outside its outline floods the whole scratch surface,
+    // whose far corner no stroke reaches; that corner must stay untouched.
+    startgraphics();
+    const int sizes[][2] = {{20, 20}, {33, 33}, {40, 40}, {60, 60}, {80, 80}, {100, 100}, {80, 40}, {40, 80}};
+    for (const auto &sz : sizes) {
+        int w = sz[0], h = sz[1];
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w + 3, h + 3, screen->format->BitsPerPixel,
+                                              screen->format->Rmask, screen->format->Gmask,
+                                              screen->format->Bmask, screen->format->Amask);
+        ASSERT_NE(s, nullptr);
+        for (int t = 0; t < numobjtypes; t++) {
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+            drawvector(s, &objtype[t].vimg, 0, 0, w, h, nullptr, nullptr);
+            EXPECT_TRUE(pixelis(s, w + 2, h + 2, 255, 255, 255)) << objtype[t].name << " at " << w << "x" << h;
+            EXPECT_TRUE(pixelis(s, w + 2, 0, 255, 255, 255)) << objtype[t].name << " at " << w << "x" << h;
+        }
+        SDL_FreeSurface(s);
+    }
 }
