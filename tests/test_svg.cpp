@@ -335,3 +335,37 @@ TEST_F(Svg, UnknownStackingEntryWarnsOnceAndIsSkipped)
     EXPECT_EQ(b, "");
     EXPECT_EQ(out, "WARNING: Thing #0 has unknown type 7!\n");
 }
+
+TEST_F(Svg, ElementsInsideAnOpenCurvePathFollowItsClosingText)
+{
+    auto packed = [](int ax, int ay, int bx, int by, int cx, int cy, int dx, int dy, SDL_Color c) {
+        return prim(V_BEZIER, ax << 16 | bx, ay << 16 | by, cx << 16 | dx, cy << 16 | dy, c);
+    };
+    settype({prim(V_SUBOBJ, 0, 0, 0, 0, rgb(0, 0, 0), rgb(20, 30, 40)),
+             packed(0, 0, 1, 1, 2, 2, 3, 3, rgb(2, 2, 2)),
+             prim(V_LINE, 1, 1, 2, 2, rgb(6, 6, 6)),
+             packed(3, 3, 4, 4, 5, 5, 6, 6, rgb(3, 3, 3)),
+             prim(V_FILL, 0, 0, 0, 0, rgb(0, 0, 0)),
+             prim(V_LINE, 3, 3, 4, 4, rgb(7, 7, 7))});
+    addobject(0, 0, 10, 10);
+    EXPECT_EQ(body(),
+              "<g id=\"object0\" >\n"
+              "<path d=\"M0 0 C1 1 2 2 3 3 C4 4 5 5 6 6\" style=\"fill:rgb(20,30,40);stroke:rgb(2,2,2);stroke-width:1\"/>\n"
+              "<line x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\" style=\"stroke:rgb(6,6,6);stroke-width:1\"/>\n"
+              "<line x1=\"3\" y1=\"3\" x2=\"4\" y2=\"4\" style=\"stroke:rgb(7,7,7);stroke-width:1\"/>\n"
+              "</g>\n");
+}
+
+TEST_F(Svg, CurvePathAndPolygonInOneGroupAreBothClosed)
+{
+    settype({prim(V_SUBOBJ, 0, 0, 0, 0, rgb(0, 0, 0), rgb(20, 30, 40)),
+             prim(V_BEZIER, 0 << 16 | 1, 0 << 16 | 1, 2 << 16 | 3, 2 << 16 | 3, rgb(2, 2, 2)),
+             prim(V_POLY, 3, 3, 0, 0, rgb(5, 5, 5)),
+             prim(V_FILL, 0, 0, 0, 0, rgb(0, 0, 0))});
+    addobject(0, 0, 10, 10);
+    EXPECT_EQ(body(),
+              "<g id=\"object0\" >\n"
+              "<path d=\"M0 0 C1 1 2 2 3 3\" style=\"fill:rgb(20,30,40);stroke:rgb(5,5,5);stroke-width:1\"/>\n"
+              "<path d=\"M3 3 L0 0 \" style=\"fill:rgb(20,30,40);stroke:rgb(5,5,5);stroke-width:1\"/>\n"
+              "</g>\n");
+}

@@ -9,6 +9,9 @@ FILE *svgfile = nullptr;
 int gnum = 0;
 
 static char svgbuf[SVGBUFLEN];
+// Elements of a group met while its curve path is open: written after the
+// path's closing text so that no element lands inside the path element.
+static char svgpending[SVGPENDINGLEN];
 
 #define SVGDOCTYPE "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" " \
                    "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n\n"
@@ -85,6 +88,32 @@ int endSVG()
     return bad ? -1 : 0;
 }
 
+static void pendprintf(const char *fmt, va_list ap)
+{
+    size_t used = strlen(svgpending);
+    if (used < SVGPENDINGLEN - 1)
+        vsnprintf(svgpending + used, SVGPENDINGLEN - used, fmt, ap);
+}
+
+// Writes one element, or holds it back while a curve path is open.
+static void elemprintf(int held, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+static void elemprintf(int held, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    if (held)
+        pendprintf(fmt, ap);
+    else
+        vfprintf(svgfile, fmt, ap);
+    va_end(ap);
+}
+
+static void flushpending()
+{
+    svgprintf("%s", svgpending);
+    svgpending[0] = '\0';
+}
+
 // Scales one image coordinate: origin plus coordinate times scale, truncated.
 static int svgx(int origin, int c, float scale) { return (int)(origin + c * scale); }
 
@@ -93,16 +122,16 @@ struct svgimage_t {
     int insubobj, inpoly, inbez;
 };
 
-static void svgbox(int x1, int y1, int x2, int y2, SDL_Color lc, SDL_Color fc)
+static void svgbox(int held, int x1, int y1, int x2, int y2, SDL_Color lc, SDL_Color fc)
 {
     // SVG allows no negative size: a box given by its lower-right corner first is turned round.
     int x = x1 < x2 ? x1 : x2, y = y1 < y2 ? y1 : y2;
     int w = x1 < x2 ? x2 - x1 : x1 - x2, h = y1 < y2 ? y2 - y1 : y1 - y2;
     if (fc.unused & COL_SET)
-        svgprintf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
+        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
                   "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, fc.r, fc.g, fc.b, lc.r, lc.g, lc.b);
     else
-        svgprintf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"stroke-width:1;"
+        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"stroke-width:1;"
                   "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, lc.r, lc.g, lc.b);
 }
 
@@ -113,13 +142,16 @@ static void svgfill(svgimage_t *s)
         s->subobjfill = SDL_Color{0, 0, 0, 0};
     }
     const SDL_Color &f = s->fillcol, &p = s->polycol;
+    // A curve path open beside a polygon is closed first, or it would hold the polygon.
+    if (s->inbez) {
+        svgprintf("\" style=\"fill:rgb(%d,%d,%d);stroke:rgb(%d,%d,%d);stroke-width:1\"/>\n", f.r, f.g, f.b, p.r,
+                  p.g, p.b);
+        flushpending();
+    }
     if (s->inpoly) {
         bufprintf("\" style=\"fill:rgb(%d,%d,%d);stroke:rgb(%d,%d,%d);stroke-width:1\"/>\n", f.r, f.g, f.b, p.r,
                   p.g, p.b);
         svgprintf("%s", svgbuf);
-    } else if (s->inbez) {
-        svgprintf("\" style=\"fill:rgb(%d,%d,%d);stroke:rgb(%d,%d,%d);stroke-width:1\"/>\n", f.r, f.g, f.b, p.r,
-                  p.g, p.b);
     }
     s->insubobj = s->inpoly = s->inbez = FALSE;
 }
@@ -130,6 +162,7 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
     float xscale = vimg->w ? (float)w / (float)vimg->w : 0.0f;
     float yscale = vimg->h ? (float)h / (float)vimg->h : 0.0f;
     svgimage_t s = {};
+    svgpending[0] = '\0';
     int n = vimg->vnum < 0 ? 0 : vimg->vnum > MAXVECTORS ? MAXVECTORS : vimg->vnum;
     for (int i = 0; i < n; i++) {
         const vector_t *v = &vimg->vector[i];
@@ -140,19 +173,19 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
         int x2 = svgx(x, v->x2, xscale), y2 = svgx(y, v->y2, yscale);
         switch (v->type) {
         case V_LINE:
-            svgprintf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d\"/>\n",
+            elemprintf(s.inbez, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d\"/>\n",
                       x1, y1, x2, y2, lc.r, lc.g, lc.b, 1);
             break;
         case V_BOX:
-            svgbox(x1, y1, x2, y2, lc, s.fillcol);
+            svgbox(s.inbez, x1, y1, x2, y2, lc, s.fillcol);
             break;
         case V_CIRCLE:
             if (s.insubobj) {
                 const SDL_Color &f = s.subobjfill;
-                svgprintf("<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
+                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
                           "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, x2 - x, y2 - y, f.r, f.g, f.b, lc.r, lc.g, lc.b);
             } else {
-                svgprintf("<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"stroke-width:1;"
+                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"stroke-width:1;"
                           "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, x2 - x, y2 - y, lc.r, lc.g, lc.b);
             }
             break;
@@ -195,9 +228,11 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
         }
     }
     // A group's curve path left open is closed; an open polygon is dropped, as on screen.
-    if (s.inbez)
+    if (s.inbez) {
         svgprintf("\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;stroke:rgb(%d,%d,%d)\"/>\n", s.subobjfill.r,
                   s.subobjfill.g, s.subobjfill.b, s.linecol.r, s.linecol.g, s.linecol.b);
+        flushpending();
+    }
 }
 
 // Types beyond the loaded library are drawn as its last type.

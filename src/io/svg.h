@@ -8,6 +8,7 @@
 #include "doc/records.h"
 
 #define SVGBUFLEN 8192             // one element; a polygon path of 119 segments fits
+#define SVGPENDINGLEN 32768       // a group's other elements while its curve path is open
 #define FIXEDLEN (6 * TEXTLEN)     // fixforhtml's result: each character at most 6
 
 extern FILE *svgfile;  // the stream being written
