@@ -2,54 +2,73 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "raster/canvas.h"
 #include "raster/raster.h"
 #include "view/viewport.h"
 
 // Scratch surfaces are transparent where they still hold this colour.
 static const SDL_Color keycol = {40, 50, 60, 0};
 
-// A software surface of the screen's depth and masks (dest's when there is
+// Pixel format of the scratch surfaces: the window's (dest's when there is
 // no window yet).
-static SDL_Surface *makesurface(SDL_Surface *like, int w, int h)
+static const SDL_PixelFormat *scratchformat(SDL_Surface *dest)
 {
-    const SDL_PixelFormat *f = (screen ? screen : like)->format;
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    return (screen ? screen : dest)->format;
 }
 
-static SDL_Surface *openscratch(SDL_Surface *dest, int w, int h)
+static bool sameformat(const SDL_PixelFormat *a, const SDL_PixelFormat *b)
 {
-    SDL_Surface *s = makesurface(dest, w + 3, h + 3);
-    if (!s)
-        return nullptr;
-    Uint32 key = SDL_MapRGB(s->format, keycol.r, keycol.g, keycol.b);
-    SDL_FillRect(s, nullptr, key);
-    SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    return a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask && !a->palette && !b->palette;
+}
+
+// A scratch surface of at least w x h pixels in format f, kept between calls
+// (one per use, `slot`) so that a redraw allocates nothing. Only its top-left
+// w x h pixels are the surface of one call: the clip rectangle says so.
+struct scratch_t {
+    SDL_Surface *s;
+};
+
+static SDL_Surface *getscratch(scratch_t *slot, const SDL_PixelFormat *f, int w, int h)
+{
+    SDL_Surface *s = slot->s;
+    if (!s || !sameformat(s->format, f) || s->w < w || s->h < h) {
+        int nw = s && s->w > w ? s->w : w, nh = s && s->h > h ? s->h : h;
+        if (s)
+            SDL_FreeSurface(s);
+        s = slot->s = SDL_CreateRGBSurface(SDL_SWSURFACE, nw, nh, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                           f->Bmask, f->Amask);
+        if (!s)
+            return nullptr;
+    }
+    SDL_Rect r = {0, 0, (Uint16)w, (Uint16)h};
+    SDL_SetClipRect(s, &r);
     return s;
 }
 
-static void closescratch(SDL_Surface **temp)
+static scratch_t vectorscratch, objectscratch;
+
+// Colour key of a cached scratch surface; SDL remakes its blit tables on
+// every change, so only a new key is set.
+static void setkey(SDL_Surface *s, Uint32 key)
 {
-    if (*temp)
-        SDL_FreeSurface(*temp);
-    *temp = nullptr;
+    if (!(s->flags & SDL_SRCCOLORKEY) || s->format->colorkey != key)
+        SDL_SetColorKey(s, SDL_SRCCOLORKEY, key);
 }
 
-// Keyed copy of all of src with its top-left corner at (x, y) of dest. A
-// surface wholly off dest shows nothing, and the rest fits SDL's 16-bit
-// rectangle.
-static void blitat(SDL_Surface *src, SDL_Surface *dest, int x, int y)
+// Keyed copy of the part `a` of src's top-left w x h pixels, with that
+// corner at (x, y) of dest. Copies wholly off dest show nothing, and the
+// rest fits SDL's 16-bit rectangles.
+static void blitat(SDL_Surface *src, area_t a, SDL_Surface *dest, int x, int y)
 {
-    if (x >= dest->w || y >= dest->h || x <= -src->w || y <= -src->h)
+    if (a.right <= a.left || a.bottom <= a.top)
         return;
-    SDL_Rect r = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(src, nullptr, dest, &r);
-}
-
-static void copyscratch(SDL_Surface **temp, SDL_Surface *dest, int x, int y)
-{
-    if (*temp)
-        blitat(*temp, dest, x, y);
-    closescratch(temp);
+    long long dl = (long long)x + a.left, dt = (long long)y + a.top;
+    if (dl >= dest->w || dt >= dest->h || dl + (a.right - a.left) <= 0 || dt + (a.bottom - a.top) <= 0)
+        return;
+    SDL_Rect from = {(Sint16)a.left, (Sint16)a.top, (Uint16)(a.right - a.left), (Uint16)(a.bottom - a.top)};
+    SDL_Rect to = {(Sint16)dl, (Sint16)dt, 0, 0};
+    SDL_BlitSurface(src, &from, dest, &to);
 }
 
 // Coordinates of the image's space times the scale, truncated; held far
@@ -74,6 +93,81 @@ static void takein(bbox_t *b, int x, int y)
     if (y > b->bottom) b->bottom = y;
 }
 
+// One drawvector call. Primitives that are copied on their own go straight
+// onto dest through a canvas clipped to the scratch rectangle, which gives
+// the scratch surface's pixels without making one, when dest has the
+// scratch format. Groups (polygons, sub-objects) still collect on a scratch
+// surface, since their flood fill must not see what dest already holds.
+struct vecdraw_t {
+    SDL_Surface *dest;
+    int x, y, sw, sh;         // scratch rectangle on dest, (w + 3) x (h + 3)
+    int direct;               // stand-alone primitives drawn on dest
+    canvas_t destcv;          // dest, shifted to (x, y), clipped as the copy would be
+    Uint32 destkey;           // key colour in dest's format
+    SDL_Surface *temp;        // open scratch surface, or null
+    area_t dirty;             // what was drawn on temp
+    canvas_t tempcv;
+    Uint32 tempkey;
+};
+
+static void openscratch(vecdraw_t *d)
+{
+    d->temp = getscratch(&vectorscratch, scratchformat(d->dest), d->sw, d->sh);
+    if (!d->temp)
+        return;
+    d->tempkey = SDL_MapRGB(d->temp->format, keycol.r, keycol.g, keycol.b);
+    setkey(d->temp, d->tempkey);
+    SDL_Rect r = {0, 0, (Uint16)d->sw, (Uint16)d->sh};
+    SDL_FillRect(d->temp, &r, d->tempkey);
+    d->dirty = NOAREA;
+    d->tempcv = {d->temp, 0, 0, 0, 0, d->sw, d->sh, 0, TRUE, &d->dirty};
+}
+
+// Frees the open scratch surface; with `copy`, copies it onto dest first.
+static void closescratch(vecdraw_t *d, bool copy)
+{
+    if (!d->temp)
+        return;
+    if (copy)
+        blitat(d->temp, d->dirty, d->dest, d->x, d->y);
+    d->temp = nullptr;
+}
+
+// The canvas a primitive draws on, in colour c; null when there is none
+// (a group whose scratch surface could not be made).
+static const canvas_t *target(vecdraw_t *d, canvas_t *cv, SDL_Color c, int ingroup)
+{
+    if (d->temp) {
+        *cv = d->tempcv;
+        setcanvascolor(cv, c);
+        return cv;
+    }
+    if (!d->direct || ingroup)
+        return nullptr;
+    *cv = d->destcv;
+    setcanvascolor(cv, c);
+    cv->draw = cv->value != d->destkey;
+    return cv;
+}
+
+static bool startvecdraw(vecdraw_t *d, SDL_Surface *dest, int x, int y, int w, int h)
+{
+    d->dest = dest;
+    d->x = x, d->y = y, d->sw = w + 3, d->sh = h + 3;
+    d->temp = nullptr;
+    d->direct = sameformat(dest->format, scratchformat(dest));
+    d->destkey = SDL_MapRGB(dest->format, keycol.r, keycol.g, keycol.b);
+    const SDL_Rect &c = dest->clip_rect;
+    long long l = x > c.x ? x : c.x, t = y > c.y ? y : c.y;
+    long long r = (long long)x + d->sw, b = (long long)y + d->sh;
+    if (r > c.x + c.w) r = c.x + c.w;
+    if (b > c.y + c.h) b = c.y + c.h;
+    if (l >= r || t >= b)
+        return false;  // nothing of the image can show
+    d->destcv = {dest, x, y, (int)l, (int)t, (int)r, (int)b, 0, TRUE, nullptr};
+    return true;
+}
+
 void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w, int h,
                 const SDL_Color *overridefg, const SDL_Color *overridebg)
 {
@@ -81,8 +175,10 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
     // than nothing can hold it.
     if (!dest || vimg->w == 0 || vimg->h == 0 || w < 0 || h < 0)
         return;
+    vecdraw_t d;
+    if (!startvecdraw(&d, dest, x, y, w, h))
+        return;
     float xscale = (float)w / (float)vimg->w, yscale = (float)h / (float)vimg->h;
-    SDL_Surface *temp = nullptr;
     int insubobj = FALSE;
     SDL_Color subobjfill = {0, 0, 0, 0}, polycol = {0, 0, 0, 0};
     bbox_t bb = {9999, -1, 9999, -1};
@@ -108,38 +204,48 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
             y2 = scaled(v->y2, yscale);
         }
         if (v->type == V_POLY || v->type == V_SUBOBJ) {
-            if (!temp) {
-                temp = openscratch(dest, w, h);
+            if (!d.temp) {
+                openscratch(&d);
                 bb = {9999, -1, 9999, -1};
                 polycol = c;
             }
         } else if (v->type != V_FILL && !insubobj) {
-            closescratch(&temp);
-            temp = openscratch(dest, w, h);
+            // A polygon that no fill closed is dropped.
+            closescratch(&d, false);
+            if (!d.direct)
+                openscratch(&d);
         }
+        canvas_t cv, fcv;
+        const canvas_t *t;
+        int ingroup = insubobj || v->type == V_POLY;
         switch (v->type) {
         case V_LINE:
-            if (temp) drawline(temp, x1, y1, x2, y2, c, 1);
+            if ((t = target(&d, &cv, c, ingroup)))
+                cvline(t, x1, y1, x2, y2, 1);
             takein(&bb, x1, y1);
             takein(&bb, x2, y2);
             break;
         case V_BOX:
-            if (temp) drawbox(temp, x1, y1, x2, y2, c, &fc);
+            if ((t = target(&d, &cv, c, ingroup)))
+                cvbox(t, (fc.unused & COL_SET) ? target(&d, &fcv, fc, ingroup) : nullptr, x1, y1, x2, y2);
             takein(&bb, x1, y1);
             takein(&bb, x2, y2);
             break;
         case V_CIRCLE:
-            if (temp) drawellipse(temp, x1, y1, x2, y2, c);
+            if ((t = target(&d, &cv, c, ingroup)))
+                cvellipse(t, x1, y1, x2, y2);
             takein(&bb, x1 - x2, y1 - y2);
             takein(&bb, x1 + x2, y1 + y2);
             break;
         case V_POLY:
-            if (temp) drawline(temp, x1, y1, x2, y2, polycol, 1);
+            if ((t = target(&d, &cv, polycol, ingroup)))
+                cvline(t, x1, y1, x2, y2, 1);
             takein(&bb, x1, y1);
             takein(&bb, x2, y2);
             break;
         case V_BEZIER:
-            if (temp) drawbezier(temp, x1, y1, x2, y2, x3, y3, x4, y4, c);
+            if ((t = target(&d, &cv, c, ingroup)))
+                cvbezier(t, x1, y1, x2, y2, x3, y3, x4, y4);
             takein(&bb, x1, y1);
             takein(&bb, x2, y2);
             takein(&bb, x3, y3);
@@ -155,14 +261,34 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
                 fc = subobjfill;
                 subobjfill = {0, 0, 0, 0};
             }
-            if (temp)
-                floodfill(temp, (bb.left + bb.right) / 2, (bb.top + bb.bottom) / 2, fc);
+            if (d.temp)
+                fillarea(d.temp, d.sw, d.sh, (bb.left + bb.right) / 2, (bb.top + bb.bottom) / 2, fc, &d.dirty);
             break;
         }
         if (v->type != V_POLY && !insubobj)
-            copyscratch(&temp, dest, x, y);
+            closescratch(&d, true);
     }
-    closescratch(&temp);
+    closescratch(&d, false);
+}
+
+// TRUE when one of the image's colours is the map background in format f:
+// drawn on the object's surface it would turn transparent, so the object
+// cannot be drawn straight onto the map.
+static bool usesbackground(const vectorimg_t *vimg, const SDL_PixelFormat *f, Uint32 bgvalue,
+                           const SDL_Color *fill)
+{
+    SDL_PixelFormat *pf = const_cast<SDL_PixelFormat *>(f);
+    if (fill && SDL_MapRGB(pf, fill->r, fill->g, fill->b) == bgvalue)
+        return true;
+    int vnum = vimg->vnum < MAXVECTORS ? vimg->vnum : MAXVECTORS;
+    for (int i = 0; i < vnum; i++) {
+        const vector_t *v = &vimg->vector[i];
+        if (SDL_MapRGB(pf, v->c.r, v->c.g, v->c.b) == bgvalue)
+            return true;
+        if (!fill && SDL_MapRGB(pf, v->fc.r, v->fc.g, v->fc.b) == bgvalue)
+            return true;
+    }
+    return false;
 }
 
 void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int adjust)
@@ -173,26 +299,41 @@ void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int a
     // library, or a type below the first, the picture is empty.
     int types = numobjtypes < MAXOBJTYPES ? numobjtypes : MAXOBJTYPES;
     int type = o->type < types ? o->type : types - 1;
+    const vectorimg_t *vimg = type >= 0 ? &objtype[type].vimg : nullptr;
     const SDL_Color &bg = map[curmap].bgcol;
-    SDL_Surface *s = doublebuffer ? makesurface(dest, o->w + 3, o->h + 3) : dest;
+    const SDL_Color *fill = (o->fillcol.unused & COL_SET) ? &o->fillcol : nullptr;
+    if (!doublebuffer) {
+        Uint32 bgvalue = SDL_MapRGB(dest->format, bg.r, bg.g, bg.b);
+        SDL_FillRect(dest, nullptr, bgvalue);
+        if (vimg)
+            drawvector(dest, vimg, 0, 0, o->w, o->h, nullptr, fill);
+        SDL_SetColorKey(dest, SDL_SRCCOLORKEY | SDL_RLEACCEL, bgvalue);
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_UpdateRect(dest, 0, 0, o->w, o->h);
+        return;
+    }
+    if (!vimg)
+        return;
+    int x = o->x, y = o->y;
+    if (adjust) {
+        x -= screenx;
+        y -= screeny;
+    }
+    const SDL_PixelFormat *f = scratchformat(dest);
+    Uint32 bgvalue = SDL_MapRGB(const_cast<SDL_PixelFormat *>(f), bg.r, bg.g, bg.b);
+    // Where the object's surface would hold only the image's own colours,
+    // copying it is drawing the image onto dest at the same place.
+    if (sameformat(dest->format, f) && !usesbackground(vimg, f, bgvalue, fill)) {
+        drawvector(dest, vimg, x, y, o->w, o->h, nullptr, fill);
+        return;
+    }
+    int sw = o->w + 3, sh = o->h + 3;
+    SDL_Surface *s = getscratch(&objectscratch, f, sw, sh);
     if (!s)
         return;
-    Uint32 bgvalue = SDL_MapRGB(s->format, bg.r, bg.g, bg.b);
-    SDL_FillRect(s, nullptr, bgvalue);
-    if (type >= 0) {
-        const SDL_Color *fill = (o->fillcol.unused & COL_SET) ? &o->fillcol : nullptr;
-        drawvector(s, &objtype[type].vimg, 0, 0, o->w, o->h, nullptr, fill);
-    }
-    SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, bgvalue);
-    if (doublebuffer) {
-        int x = o->x, y = o->y;
-        if (adjust) {
-            x -= screenx;
-            y -= screeny;
-        }
-        blitat(s, dest, x, y);
-        SDL_FreeSurface(s);
-    } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_UpdateRect(dest, 0, 0, o->w, o->h);
-    }
+    SDL_Rect r = {0, 0, (Uint16)sw, (Uint16)sh};
+    SDL_FillRect(s, &r, bgvalue);
+    drawvector(s, vimg, 0, 0, o->w, o->h, nullptr, fill);
+    setkey(s, bgvalue);
+    blitat(s, {0, 0, sw, sh}, dest, x, y);
 }

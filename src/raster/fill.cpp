@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "raster/canvas.h"
 #include "raster/raster.h"
 
 xy_t fillstack[FILLSTACKSIZE];
@@ -73,40 +74,131 @@ static bool hascolor(SDL_Surface *dest, int x, int y, SDL_Color c)
     return samergb(p, c);
 }
 
-void floodfill(SDL_Surface *dest, int x, int y, SDL_Color fillcol)
+// The fill as written: one pixel per pop, one read-back per neighbour.
+static void fillbypixel(SDL_Surface *dest, int w, int h, int x, int y, SDL_Color fillcol, SDL_Color bgcol,
+                        area_t *painted)
 {
-    if (x < 0 || y < 0 || x >= dest->w || y >= dest->h)
-        return;
-    SDL_Color bgcol;
-    getcolor(dest, x, y, &bgcol);
-    const SDL_PixelFormat *f = dest->format;
-    if (SDL_MapRGB(dest->format, bgcol.r, bgcol.g, bgcol.b) == SDL_MapRGB(f, fillcol.r, fillcol.g, fillcol.b))
-        return;
-    floodfill4(dest, x, y, fillcol, bgcol);
-}
-
-void floodfill4(SDL_Surface *dest, int x, int y, SDL_Color fillcol, SDL_Color bgcol)
-{
-    if (x < 0 || y < 0 || x >= dest->w || y >= dest->h)
-        return;
-    // Painting would not change what the fill looks for: it would never end.
-    SDL_Color painted;
-    Uint32 v = SDL_MapRGB(dest->format, fillcol.r, fillcol.g, fillcol.b);
-    SDL_GetRGB(v, dest->format, &painted.r, &painted.g, &painted.b);
-    if (samergb(painted, bgcol))
-        return;
     push(x, y);
     while (fillstackptr > 0) {
         pop(&x, &y);
-        if (hascolor(dest, x, y, bgcol))
+        if (hascolor(dest, x, y, bgcol)) {
             drawpixel(dest, x, y, fillcol);
+            if (painted)
+                growarea(painted, x, y, x + 1, y + 1);
+        }
         if (x > 0 && hascolor(dest, x - 1, y, bgcol))
             push(x - 1, y);
         if (y > 0 && hascolor(dest, x, y - 1, bgcol))
             push(x, y - 1);
-        if (x < dest->w - 1 && hascolor(dest, x + 1, y, bgcol))
+        if (x < w - 1 && hascolor(dest, x + 1, y, bgcol))
             push(x + 1, y);
-        if (y < dest->h - 1 && hascolor(dest, x, y + 1, bgcol))
+        if (y < h - 1 && hascolor(dest, x, y + 1, bgcol))
             push(x, y + 1);
     }
+}
+
+// RGB compares as masked pixel values when the format has no palette and
+// fields of 4 bits or more: SDL_GetRGB is one-to-one on those.
+static bool rgbbymask(const SDL_PixelFormat *f)
+{
+    return f->BytesPerPixel == 2 && !f->palette && f->Rloss <= 4 && f->Gloss <= 4 && f->Bloss <= 4;
+}
+
+// Pushes the start of every run of matching pixels in [xl, xr] of row y.
+static inline void pushruns(const Uint16 *row, int xl, int xr, int y, Uint16 mask, Uint16 bg)
+{
+    bool inrun = false;
+    for (int x = xl; x <= xr; x++) {
+        bool m = (row[x] & mask) == bg;
+        if (m && !inrun)
+            push(x, y);
+        inrun = m;
+    }
+}
+
+// The same pixels as fillbypixel, the whole connected area of bgcol, painted
+// a row span at a time. The seed itself counts even when it is not of bgcol.
+static void fillbyspan(SDL_Surface *dest, int w, int h, int x, int y, SDL_Color fillcol, SDL_Color bgcol,
+                       area_t *painted)
+{
+    const SDL_PixelFormat *f = dest->format;
+    Uint32 bgv = SDL_MapRGB(dest->format, bgcol.r, bgcol.g, bgcol.b);
+    SDL_Color back;
+    SDL_GetRGB(bgv, dest->format, &back.r, &back.g, &back.b);
+    if (!samergb(back, bgcol))
+        return;  // no pixel can hold bgcol
+    Uint16 mask = (Uint16)(f->Rmask | f->Gmask | f->Bmask), bg = (Uint16)(bgv & mask);
+    Uint16 fillv = (Uint16)SDL_MapRGB(dest->format, fillcol.r, fillcol.g, fillcol.b);
+    Uint8 *pixels = (Uint8 *)dest->pixels;
+    int pitch = dest->pitch;
+    auto rowat = [&](int yy) { return (Uint16 *)(pixels + (long)yy * pitch); };
+    if ((rowat(y)[x] & mask) == bg) {
+        push(x, y);
+    } else {
+        if (x > 0 && (rowat(y)[x - 1] & mask) == bg) push(x - 1, y);
+        if (y > 0 && (rowat(y - 1)[x] & mask) == bg) push(x, y - 1);
+        if (x < w - 1 && (rowat(y)[x + 1] & mask) == bg) push(x + 1, y);
+        if (y < h - 1 && (rowat(y + 1)[x] & mask) == bg) push(x, y + 1);
+    }
+    while (fillstackptr > 0) {
+        pop(&x, &y);
+        Uint16 *row = rowat(y);
+        if ((row[x] & mask) != bg)
+            continue;
+        int xl = x, xr = x;
+        while (xl > 0 && (row[xl - 1] & mask) == bg)
+            xl--;
+        while (xr < w - 1 && (row[xr + 1] & mask) == bg)
+            xr++;
+        for (int i = xl; i <= xr; i++)
+            row[i] = fillv;
+        if (painted)
+            growarea(painted, xl, y, xr + 1, y + 1);
+        if (y > 0)
+            pushruns(rowat(y - 1), xl, xr, y - 1, mask, bg);
+        if (y < h - 1)
+            pushruns(rowat(y + 1), xl, xr, y + 1, mask, bg);
+    }
+}
+
+// floodfill4 within the first w x h pixels of dest.
+static void fillwithin(SDL_Surface *dest, int w, int h, int x, int y, SDL_Color fillcol, SDL_Color bgcol,
+                       area_t *painted)
+{
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return;
+    // Painting would not change what the fill looks for: it would never end.
+    SDL_Color paintcol;
+    Uint32 v = SDL_MapRGB(dest->format, fillcol.r, fillcol.g, fillcol.b);
+    SDL_GetRGB(v, dest->format, &paintcol.r, &paintcol.g, &paintcol.b);
+    if (samergb(paintcol, bgcol))
+        return;
+    if (rgbbymask(dest->format))
+        fillbyspan(dest, w, h, x, y, fillcol, bgcol, painted);
+    else
+        fillbypixel(dest, w, h, x, y, fillcol, bgcol, painted);
+}
+
+void fillarea(SDL_Surface *s, int w, int h, int x, int y, SDL_Color fillcol, area_t *painted)
+{
+    if (w > s->w) w = s->w;
+    if (h > s->h) h = s->h;
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return;
+    SDL_Color bgcol;
+    getcolor(s, x, y, &bgcol);
+    const SDL_PixelFormat *f = s->format;
+    if (SDL_MapRGB(s->format, bgcol.r, bgcol.g, bgcol.b) == SDL_MapRGB(f, fillcol.r, fillcol.g, fillcol.b))
+        return;
+    fillwithin(s, w, h, x, y, fillcol, bgcol, painted);
+}
+
+void floodfill(SDL_Surface *dest, int x, int y, SDL_Color fillcol)
+{
+    fillarea(dest, dest->w, dest->h, x, y, fillcol, nullptr);
+}
+
+void floodfill4(SDL_Surface *dest, int x, int y, SDL_Color fillcol, SDL_Color bgcol)
+{
+    fillwithin(dest, dest->w, dest->h, x, y, fillcol, bgcol, nullptr);
 }

@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "raster/canvas.h"
 #include "raster/raster.h"
 #include "raster/walk.h"
 
@@ -17,31 +20,84 @@ void initlinemask()
             linemask[i][j] = masks[i][j];
 }
 
-void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
+void growarea(area_t *a, int left, int top, int right, int bottom)
 {
-    Uint32 v = SDL_MapRGB(screen->format, c.r, c.g, c.b);
-    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h)
-        return;
-    Uint8 *row = (Uint8 *)screen->pixels + y * screen->pitch;
-    switch (screen->format->BytesPerPixel) {
+    if (left < a->left) a->left = left;
+    if (top < a->top) a->top = top;
+    if (right > a->right) a->right = right;
+    if (bottom > a->bottom) a->bottom = bottom;
+}
+
+canvas_t makecanvas(SDL_Surface *s, SDL_Color c)
+{
+    canvas_t cv = {s, 0, 0, 0, 0, s->w, s->h, 0, TRUE, nullptr};
+    setcanvascolor(&cv, c);
+    return cv;
+}
+
+void setcanvascolor(canvas_t *cv, SDL_Color c) { cv->value = SDL_MapRGB(cv->s->format, c.r, c.g, c.b); }
+
+// One row of n pixels from column x, by the format's bytes per pixel.
+static inline void putrow(Uint8 *row, int bpp, int x, int n, Uint32 v)
+{
+    switch (bpp) {
     case 1:
-        row[x] = (Uint8)v;
+        memset(row + x, (int)(Uint8)v, (size_t)n);
         break;
-    case 2:
-        ((Uint16 *)row)[x] = (Uint16)v;
+    case 2: {
+        Uint16 *p = (Uint16 *)row + x;
+        for (int i = 0; i < n; i++)
+            p[i] = (Uint16)v;
         break;
-    case 3:
-        row[3 * x] = (Uint8)v;
-        row[3 * x + 1] = (Uint8)(v >> 8);
-        row[3 * x + 2] = (Uint8)(v >> 16);
+    }
+    case 3: {
+        Uint8 *p = row + 3 * x;
+        for (int i = 0; i < n; i++, p += 3) {
+            p[0] = (Uint8)v;
+            p[1] = (Uint8)(v >> 8);
+            p[2] = (Uint8)(v >> 16);
+        }
         break;
-    case 4:
-        ((Uint32 *)row)[x] = v;
+    }
+    case 4: {
+        Uint32 *p = (Uint32 *)row + x;
+        for (int i = 0; i < n; i++)
+            p[i] = v;
         break;
+    }
     }
 }
 
-void drawline(SDL_Surface *screen, int x1, int y1, int x2, int y2, SDL_Color c, int linestyle)
+void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1)
+{
+    if (!cv->draw)
+        return;
+    x0 += cv->ox, x1 += cv->ox;
+    y0 += cv->oy, y1 += cv->oy;
+    if (x0 < cv->left) x0 = cv->left;
+    if (y0 < cv->top) y0 = cv->top;
+    if (x1 > cv->right) x1 = cv->right;
+    if (y1 > cv->bottom) y1 = cv->bottom;
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    if (cv->dirty)
+        growarea(cv->dirty, (int)x0, (int)y0, (int)x1, (int)y1);
+    SDL_Surface *s = cv->s;
+    int bpp = s->format->BytesPerPixel;
+    Uint8 *row = (Uint8 *)s->pixels + y0 * s->pitch;
+    for (long long y = y0; y < y1; y++, row += s->pitch)
+        putrow(row, bpp, (int)x0, (int)(x1 - x0), cv->value);
+}
+
+void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
+{
+    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h)
+        return;
+    Uint32 v = SDL_MapRGB(screen->format, c.r, c.g, c.b);
+    putrow((Uint8 *)screen->pixels + y * screen->pitch, screen->format->BytesPerPixel, x, 1, v);
+}
+
+void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle)
 {
     int thickness = STYLE_THICKNESS(linestyle);
     int style = STYLE_PATTERN(linestyle);
@@ -51,20 +107,25 @@ void drawline(SDL_Surface *screen, int x1, int y1, int x2, int y2, SDL_Color c, 
     // No pattern beyond dash-dot exists; draw such lines solid.
     if (style >= NUMLINEMASKS)
         style = 0;
+    const int *mask = linemask[style];
     int maskindex = 0, maskcount = 0;
     walkline(x1, y1, x2, y2, [&](int x, int y) {
-        if (linemask[style][maskindex] == 1)
-            for (int i = 0; i < thickness; i++)
-                for (int j = 0; j < thickness; j++)
-                    drawpixel(screen, x + i, y + j, c);
+        if (mask[maskindex] == 1)
+            cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
         if (++maskcount == thickness) {
             maskcount = 0;
-            if (++maskindex == LINEMASKLEN || linemask[style][maskindex] == -1)
+            if (++maskindex == LINEMASKLEN || mask[maskindex] == -1)
                 maskindex = 0;
         }
     });
     if (arrow == 1 || arrow == 3)
-        drawarrowhead(screen, x1, y1, x2, y2, c, linestyle, 1);
+        cvarrowhead(cv, x1, y1, x2, y2, linestyle, 1);
     if (arrow == 2 || arrow == 3)
-        drawarrowhead(screen, x1, y1, x2, y2, c, linestyle, 2);
+        cvarrowhead(cv, x1, y1, x2, y2, linestyle, 2);
+}
+
+void drawline(SDL_Surface *screen, int x1, int y1, int x2, int y2, SDL_Color c, int linestyle)
+{
+    canvas_t cv = makecanvas(screen, c);
+    cvline(&cv, x1, y1, x2, y2, linestyle);
 }

@@ -1,16 +1,30 @@
 #include <cmath>
 
+#include "raster/canvas.h"
 #include "raster/raster.h"
+
+void cvbox(const canvas_t *cv, const canvas_t *fill, int x1, int y1, int x2, int y2)
+{
+    // Interior rows are one-pixel lines from x1 + 1 to x2 - 1: one rectangle.
+    if (fill && (long long)x2 - x1 > 1 && (long long)y2 - y1 > 1)
+        cvrect(fill, (long long)x1 + 1, (long long)y1 + 1, x2, y2);
+    long long left = x1 < x2 ? x1 : x2, right = (x1 < x2 ? x2 : x1) + 1LL;
+    long long top = y1 < y2 ? y1 : y2, bottom = (y1 < y2 ? y2 : y1) + 1LL;
+    cvrect(cv, left, y1, right, y1 + 1LL);
+    cvrect(cv, x1, top, x1 + 1LL, bottom);
+    cvrect(cv, left, y2, right, y2 + 1LL);
+    cvrect(cv, x2, top, x2 + 1LL, bottom);
+}
 
 void drawbox(SDL_Surface *screen, int x1, int y1, int x2, int y2, SDL_Color c, const SDL_Color *fc)
 {
-    if (fc && (fc->unused & COL_SET) && x2 - x1 > 1 && y2 - y1 > 1)
-        for (int y = y1 + 1; y <= y2 - 1; y++)
-            drawline(screen, x1 + 1, y, x2 - 1, y, *fc, 1);
-    drawline(screen, x1, y1, x2, y1, c, 1);
-    drawline(screen, x1, y1, x1, y2, c, 1);
-    drawline(screen, x1, y2, x2, y2, c, 1);
-    drawline(screen, x2, y1, x2, y2, c, 1);
+    canvas_t cv = makecanvas(screen, c);
+    if (fc && (fc->unused & COL_SET)) {
+        canvas_t fill = makecanvas(screen, *fc);
+        cvbox(&cv, &fill, x1, y1, x2, y2);
+    } else {
+        cvbox(&cv, nullptr, x1, y1, x2, y2);
+    }
 }
 
 void lerp(int *newx, int *newy, int ax, int ay, int bx, int by, float t)
@@ -19,8 +33,7 @@ void lerp(int *newx, int *newy, int ax, int ay, int bx, int by, float t)
     *newy = (int)(ay + t * ((double)by - ay));
 }
 
-void drawbezier(SDL_Surface *screen, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                SDL_Color c)
+void cvbezier(const canvas_t *cv, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     int px = x1, py = y1;
     for (int i = 0; i < 50; i++) {
@@ -32,68 +45,20 @@ void drawbezier(SDL_Surface *screen, int x1, int y1, int x2, int y2, int x3, int
         lerp(&abbcx, &abbcy, abx, aby, bcx, bcy, t);
         lerp(&bccdx, &bccdy, bcx, bcy, cdx, cdy, t);
         lerp(&nx, &ny, abbcx, abbcy, bccdx, bccdy, t);
-        drawline(screen, px, py, nx, ny, c, 1);
+        cvline(cv, px, py, nx, ny, 1);
         px = nx;
         py = ny;
     }
 }
 
-void drawellipsepoints(SDL_Surface *screen, int x1, int y1, int x, int y, SDL_Color c)
+void drawbezier(SDL_Surface *screen, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                SDL_Color c)
 {
-    drawpixel(screen, x1 + x, y1 + y, c);
-    drawpixel(screen, x1 - x, y1 + y, c);
-    drawpixel(screen, x1 - x, y1 - y, c);
-    drawpixel(screen, x1 + x, y1 - y, c);
+    canvas_t cv = makecanvas(screen, c);
+    cvbezier(&cv, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-void drawellipse(SDL_Surface *screen, int x1, int y1, int xr, int yr, SDL_Color c)
-{
-    if (xr < 0 || yr < 0)
-        return;
-    // The first pass makes no progress without a vertical radius and a
-    // horizontal one: a point ellipse is its centre.
-    if (xr == 0 && yr == 0) {
-        drawpixel(screen, x1, y1, c);
-        return;
-    }
-    double twoas = (double)(2LL * xr * xr), twobs = (double)(2LL * yr * yr);
-    double x = xr, y = 0;
-    double xchange = (double)yr * yr * (1 - 2.0 * xr), ychange = (double)xr * xr;
-    double error = 0, stoppingx = twobs * xr, stoppingy = 0;
-    while (stoppingx >= stoppingy) {
-        drawellipsepoints(screen, x1, y1, (int)x, (int)y, c);
-        y += 1;
-        stoppingy += twoas;
-        error += ychange;
-        ychange += twoas;
-        if (2 * error + xchange > 0) {
-            x -= 1;
-            stoppingx -= twobs;
-            error += xchange;
-            xchange += twobs;
-        }
-    }
-    x = 0, y = yr;
-    xchange = (double)yr * yr;
-    ychange = (double)xr * xr * (1 - 2.0 * yr);
-    error = 0, stoppingx = 0, stoppingy = twoas * yr;
-    while (stoppingx <= stoppingy) {
-        drawellipsepoints(screen, x1, y1, (int)x, (int)y, c);
-        x += 1;
-        stoppingx += twobs;
-        error += xchange;
-        xchange += twobs;
-        if (2 * error + ychange > 0) {
-            y -= 1;
-            stoppingy -= twoas;
-            error += ychange;
-            ychange += twoas;
-        }
-    }
-}
-
-void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
-                   int arrowstyle, int arrowpos)
+void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2, int arrowstyle, int arrowpos)
 {
     int thickness = STYLE_THICKNESS(arrowstyle);
     double l = thickness + 2;
@@ -109,6 +74,13 @@ void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double 
             angle += 3.141592653589793;
     }
     double co = cos(-angle), si = sin(-angle);
-    drawline(screen, tipx, tipy, tipx + (int)(l * co - l * si), tipy + (int)(-l * co - l * si), c, thickness);
-    drawline(screen, tipx, tipy, tipx + (int)(l * co + l * si), tipy + (int)(l * co - l * si), c, thickness);
+    cvline(cv, tipx, tipy, tipx + (int)(l * co - l * si), tipy + (int)(-l * co - l * si), thickness);
+    cvline(cv, tipx, tipy, tipx + (int)(l * co + l * si), tipy + (int)(l * co - l * si), thickness);
+}
+
+void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
+                   int arrowstyle, int arrowpos)
+{
+    canvas_t cv = makecanvas(screen, c);
+    cvarrowhead(&cv, x1, y1, x2, y2, arrowstyle, arrowpos);
 }

@@ -1,0 +1,47 @@
+// The drawing target every primitive plots through: a surface, an offset
+// added to every point, a clip rectangle and a colour mapped once. The
+// public draw... functions use a canvas of the whole surface; the vector
+// renderer uses one shifted and clipped to an image's rectangle, which
+// gives the same pixels as drawing on a scratch surface and copying it.
+#pragma once
+
+#include <SDL.h>
+
+// A rectangle of surface pixels; right and bottom excluded, empty when
+// right <= left or bottom <= top.
+struct area_t {
+    int left, top, right, bottom;
+};
+#define NOAREA area_t{0x7fffffff, 0x7fffffff, -0x7fffffff, -0x7fffffff}
+void growarea(area_t *a, int left, int top, int right, int bottom);
+
+struct canvas_t {
+    SDL_Surface *s;
+    int ox, oy;                    // added to every point
+    int left, top, right, bottom;  // clip in surface pixels; right, bottom excluded
+    Uint32 value;                  // the colour in the surface's format
+    int draw;                      // FALSE: the colour is transparent, nothing is written
+    area_t *dirty;                 // when set, grown to take in every pixel written
+};
+
+// Whole surface, no offset, colour c.
+canvas_t makecanvas(SDL_Surface *s, SDL_Color c);
+// Sets the canvas colour.
+void setcanvascolor(canvas_t *cv, SDL_Color c);
+
+// The rectangle [x0, x1) x [y0, y1) of canvas points.
+void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1);
+inline void cvpixel(const canvas_t *cv, long long x, long long y) { cvrect(cv, x, y, x + 1, y + 1); }
+
+// drawline on a canvas, with the same style word (arrowheads included).
+void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle);
+// drawarrowhead on a canvas.
+void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2, int arrowstyle, int arrowpos);
+// drawbox on a canvas; fill is the canvas of the fill colour or null.
+void cvbox(const canvas_t *cv, const canvas_t *fill, int x1, int y1, int x2, int y2);
+void cvbezier(const canvas_t *cv, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr);
+
+// floodfill within the first w x h pixels of s (its border for the fill);
+// grows `painted` to take in what it paints when given.
+void fillarea(SDL_Surface *s, int w, int h, int x, int y, SDL_Color fillcol, area_t *painted);

@@ -1,0 +1,68 @@
+#include "raster/canvas.h"
+#include "raster/raster.h"
+
+static inline void cvellipsepoints(const canvas_t *cv, int x1, int y1, int x, int y)
+{
+    cvpixel(cv, (long long)x1 + x, (long long)y1 + y);
+    cvpixel(cv, (long long)x1 - x, (long long)y1 + y);
+    cvpixel(cv, (long long)x1 - x, (long long)y1 - y);
+    cvpixel(cv, (long long)x1 + x, (long long)y1 - y);
+}
+
+void drawellipsepoints(SDL_Surface *screen, int x1, int y1, int x, int y, SDL_Color c)
+{
+    canvas_t cv = makecanvas(screen, c);
+    cvellipsepoints(&cv, x1, y1, x, y);
+}
+
+void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
+{
+    if (xr < 0 || yr < 0)
+        return;
+    // With both radii 0 the first pass would make no progress: a point
+    // ellipse is its centre.
+    if (xr == 0 && yr == 0) {
+        cvpixel(cv, x1, y1);
+        return;
+    }
+    double twoas = (double)(2LL * xr * xr), twobs = (double)(2LL * yr * yr);
+    double x = xr, y = 0;
+    double xchange = (double)yr * yr * (1 - 2.0 * xr), ychange = (double)xr * xr;
+    double error = 0, stoppingx = twobs * xr, stoppingy = 0;
+    while (stoppingx >= stoppingy) {
+        cvellipsepoints(cv, x1, y1, (int)x, (int)y);
+        y += 1;
+        stoppingy += twoas;
+        error += ychange;
+        ychange += twoas;
+        if (2 * error + xchange > 0) {
+            x -= 1;
+            stoppingx -= twobs;
+            error += xchange;
+            xchange += twobs;
+        }
+    }
+    x = 0, y = yr;
+    xchange = (double)yr * yr;
+    ychange = (double)xr * xr * (1 - 2.0 * yr);
+    error = 0, stoppingx = 0, stoppingy = twoas * yr;
+    while (stoppingx <= stoppingy) {
+        cvellipsepoints(cv, x1, y1, (int)x, (int)y);
+        x += 1;
+        stoppingx += twobs;
+        error += xchange;
+        xchange += twobs;
+        if (2 * error + ychange > 0) {
+            y -= 1;
+            stoppingy -= twoas;
+            error += ychange;
+            ychange += twoas;
+        }
+    }
+}
+
+void drawellipse(SDL_Surface *screen, int x1, int y1, int xr, int yr, SDL_Color c)
+{
+    canvas_t cv = makecanvas(screen, c);
+    cvellipse(&cv, x1, y1, xr, yr);
+}
