@@ -206,7 +206,7 @@ TEST_F(MapBox, ScrolledListStartsWithTheUpCaret)
         EXPECT_TRUE(is(CX + 3 - k, LIST + TH - 4 - k, white)) << k;
     }
     EXPECT_EQ(countin(LIST, white), 7);
-    // The second row holds the third child, "Child 03": compare with a fresh drawing.
+    // The caret row holds nothing else; names follow in the next row.
     EXPECT_GT(countin(LIST + TH, white), 0);
 }
 

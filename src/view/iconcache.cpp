@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "library/vector.h"
+#include "view/text.h"
 
 #define ICONSLOTS 2048             // open-addressed table, kept at most half full
 #define ICONPIXELS (8 * 1024 * 1024)  // pixels kept in all icons together
@@ -50,6 +51,7 @@ static int drawntype(const mapobject_t *o)
     return type < 0 ? -1 : type;
 }
 
+// The size and the primitives in use (vnum itself follows the table).
 static size_t usedbytes(const vectorimg_t *v)
 {
     int n = v->vnum < 0 ? 0 : v->vnum > MAXVECTORS ? MAXVECTORS : v->vnum;
@@ -74,6 +76,7 @@ static void checksources(int type)
     if (drawnvalid[type])
         cleariconcache();
     memcpy(&drawnfrom[type], v, n);
+    drawnfrom[type].vnum = v->vnum;
     drawnvalid[type] = TRUE;
 }
 
@@ -119,7 +122,7 @@ static int render(iconslot_t *e, const mapobject_t *o)
 
 const icon_t *iconfor(const mapobject_t *o)
 {
-    if (!screen || o->w <= 0 || o->h <= 0 || (long)(o->w + 3) * (o->h + 3) > ICONMAXPIXELS)
+    if (!viewcache || !screen || o->w <= 0 || o->h <= 0 || (long)(o->w + 3) * (o->h + 3) > ICONMAXPIXELS)
         return nullptr;
     int type = drawntype(o);
     checksources(type);

@@ -7,6 +7,7 @@
 #include "view/hittest.h"
 #include "view/iconcache.h"
 #include "view/items.h"
+#include "view/text.h"
 #include "view/viewport.h"
 
 void clearlinkcache() { cleariconcache(); }
@@ -23,6 +24,8 @@ static int view(long long v)
 // the tip with their own pen.
 static int offview(SDL_Surface *dest, int x1, int y1, int x2, int y2, int style)
 {
+    if (!viewcache)
+        return FALSE;
     long long m = 3LL * STYLE_THICKNESS(style) + 8;
     long long lx = x1 < x2 ? x1 : x2, hx = x1 < x2 ? x2 : x1;
     long long ly = y1 < y2 ? y1 : y2, hy = y1 < y2 ? y2 : y1;
@@ -134,6 +137,44 @@ static void closeicon(scratchicon_t *si)
     si->kept = nullptr;
 }
 
+// The objects that objat could find anywhere on the walk: those whose box
+// meets the segment's bounding box, topmost first. Asking only them gives
+// objat's answer at every point of the walk.
+struct candidates_t {
+    int n;
+    int id[MAXTHINGS];
+};
+
+static void findcandidates(candidates_t *c, int x1, int y1, int x2, int y2)
+{
+    const map_t *m = &map[curmap];
+    long long lx = x1 < x2 ? x1 : x2, hx = x1 < x2 ? x2 : x1;
+    long long ly = y1 < y2 ? y1 : y2, hy = y1 < y2 ? y2 : y1;
+    int n = m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
+    c->n = 0;
+    for (int i = n - 1; i >= 0; i--) {
+        if (m->thing[i].type != T_OBJECT)
+            continue;
+        int id = m->thing[i].id;
+        const mapobject_t *o = mapobj(id);
+        if (!o || (!showflows && isflow(id, T_OBJECT)))
+            continue;
+        if ((long long)o->x + o->w < lx || o->x > hx || (long long)o->y + o->h < ly || o->y > hy)
+            continue;
+        c->id[c->n++] = id;
+    }
+}
+
+static int candidateat(const candidates_t *c, long long x, long long y)
+{
+    for (int i = 0; i < c->n; i++) {
+        const mapobject_t *o = &map[curmap].obj[c->id[i]];
+        if (x >= o->x && x <= (long long)o->x + o->w && y >= o->y && y <= (long long)o->y + o->h)
+            return c->id[i];
+    }
+    return -1;
+}
+
 // A coordinate passed as a double, truncated and held inside the int range.
 static int whole(double v)
 {
@@ -153,18 +194,21 @@ void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double
     *adjy = ay;
     if (!screen)
         return;
+    static candidates_t cand;
+    if (viewcache)
+        findcandidates(&cand, ax, ay, bx, by);
     linewalk_t w;
     startwalk(&w, ax, ay, bx, by);
     int seen = -1;
     scratchicon_t si = {nullptr, nullptr, 0};
     do {
         int px = (int)w.x, py = (int)w.y;
-        int o = objat(px, py);
-        if (o == -1 || (seen != -1 && o != seen)) {
-            *adjx = px, *adjy = py;
-            break;
-        }
+        int o = viewcache ? candidateat(&cand, px, py) : objat(px, py);
         if (o != seen) {
+            if (o == -1 || seen != -1) {
+                *adjx = px, *adjy = py;
+                break;
+            }
             seen = o;
             openicon(&si, screen, &map[curmap].obj[o]);
         }

@@ -43,7 +43,8 @@ void drawgrid(SDL_Surface *dest)
 static void drawmapobject(SDL_Surface *dest, const mapobject_t *o)
 {
     long long x = (long long)o->x - screenx, y = (long long)o->y - screeny;
-    if (o->w <= 0 || o->h <= 0 || x >= dest->w || y >= dest->h || x + o->w + 3 <= 0 || y + o->h + 3 <= 0)
+    int outside = x >= dest->w || y >= dest->h || x + o->w + 3 <= 0 || y + o->h + 3 <= 0;
+    if (o->w <= 0 || o->h <= 0 || (outside && viewcache))
         return;
     const icon_t *ic = iconfor(o);
     if (!ic) {

@@ -1,5 +1,7 @@
 #include "view/text.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL_ttf.h>
@@ -20,7 +22,84 @@ int fontheight(int size)
     return font[size] ? TTF_FontHeight(font[size]) : 0;
 }
 
-void cleartextcache() {}
+int viewcache = TRUE;
+
+#define TEXTSLOTS 1024                // open-addressed table, kept at most half full
+#define TEXTPIXELS (4 * 1024 * 1024)  // pixels kept in all renderings together
+#define TEXTMAXPIXELS (256 * 1024)    // larger renderings are made afresh every time
+
+// A rendering depends only on the font, the string and the colour, so a
+// kept one blends exactly as a new one would.
+struct textslot_t {
+    int used;
+    TTF_Font *f;
+    Uint8 r, g, b;
+    unsigned hash;
+    char text[TEXTLEN];
+    SDL_Surface *s;
+};
+
+static textslot_t textslots[TEXTSLOTS];
+static int numtextslots = 0;
+static long textpixels = 0;
+
+void cleartextcache()
+{
+    for (textslot_t &e : textslots) {
+        if (e.used)
+            SDL_FreeSurface(e.s);
+        e.used = FALSE;
+    }
+    numtextslots = 0;
+    textpixels = 0;
+}
+
+static unsigned hashtext(const char *str, TTF_Font *f, SDL_Color c)
+{
+    unsigned h = 2166136261u;
+    for (const unsigned char *p = (const unsigned char *)str; *p; p++)
+        h = (h ^ *p) * 16777619u;
+    h ^= (unsigned)(uintptr_t)f * 2654435761u;
+    h ^= (unsigned)(c.r << 16 | c.g << 8 | c.b) * 40503u;
+    return h;
+}
+
+// The blended rendering of str, kept for reuse when it is small enough;
+// *owned tells the caller to free it.
+static SDL_Surface *rendertext(TTF_Font *f, const char *str, SDL_Color c, int *owned)
+{
+    *owned = TRUE;
+    if (!viewcache)
+        return TTF_RenderText_Blended(f, str, c);
+    unsigned h = hashtext(str, f, c);
+    unsigned i = h % TEXTSLOTS;
+    for (; textslots[i].used; i = (i + 1) % TEXTSLOTS) {
+        const textslot_t &e = textslots[i];
+        if (e.hash == h && e.f == f && e.r == c.r && e.g == c.g && e.b == c.b && strcmp(e.text, str) == 0) {
+            *owned = FALSE;
+            return e.s;
+        }
+    }
+    SDL_Surface *s = TTF_RenderText_Blended(f, str, c);
+    if (!s)
+        return nullptr;
+    long px = (long)s->w * s->h;
+    if (px > TEXTMAXPIXELS)
+        return s;
+    if (numtextslots >= TEXTSLOTS / 2 || textpixels + px > TEXTPIXELS) {
+        cleartextcache();
+        i = h % TEXTSLOTS;
+    }
+    textslot_t *e = &textslots[i];
+    e->used = TRUE;
+    e->f = f, e->r = c.r, e->g = c.g, e->b = c.b, e->hash = h;
+    snprintf(e->text, sizeof e->text, "%s", str);
+    e->s = s;
+    numtextslots++;
+    textpixels += px;
+    *owned = FALSE;
+    return s;
+}
 
 void drawtext(SDL_Surface *dest, const text_t *t, int adjust)
 {
@@ -40,7 +119,8 @@ void drawtext(SDL_Surface *dest, const text_t *t, int adjust)
     if (x >= dest->w || y >= dest->h)
         return;
     SDL_Color c = {t->c.r, t->c.g, t->c.b, 0};
-    SDL_Surface *s = TTF_RenderText_Blended(f, t->text, c);
+    int owned;
+    SDL_Surface *s = rendertext(f, t->text, c, &owned);
     if (!s)
         return;
     // Left of or above it likewise; the rest fits the blit's 16-bit rectangle.
@@ -48,7 +128,8 @@ void drawtext(SDL_Surface *dest, const text_t *t, int adjust)
         SDL_Rect r = {(Sint16)x, (Sint16)y, 0, 0};
         SDL_BlitSurface(s, nullptr, dest, &r);
     }
-    SDL_FreeSurface(s);
+    if (owned)
+        SDL_FreeSurface(s);
 }
 
 void drawtextat(SDL_Surface *dest, int x, int y, const char *str, int size, SDL_Color c)

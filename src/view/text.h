@@ -17,6 +17,9 @@ void drawtextat(SDL_Surface *dest, int x, int y, const char *str, int size, SDL_
 int textsize(const text_t *t);
 // Line height of the font of a point size (held within 1..99); 0 without fonts.
 int fontheight(int size);
+// TRUE (the default) keeps rendered texts and icons for reuse; FALSE draws
+// everything afresh (the same pixels, slower).
+extern int viewcache;
 // Forgets every rendered text kept for reuse (the fonts' owner calls it
 // before closing them).
 void cleartextcache();

@@ -1,0 +1,91 @@
+// The cost of a full redraw of a maximal map, against the least any full
+// redraw of the same window must do.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "doc/example.h"
+#include "view/map.h"
+#include "view/text.h"
+#include "view/viewport.h"
+
+// The program's graphics on the dummy driver, with the data directory next
+// to this program unless KELVANEDIR names one.
+static void startview()
+{
+    static bool started = false;
+    if (started)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!getenv("KELVANEDIR")) {
+        char exe[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            exe[n] = '\0';
+            std::string dir(exe);
+            dir = dir.substr(0, dir.rfind('/')) + "/data";
+            setenv("KELVANEDIR", dir.c_str(), 1);
+        }
+    }
+    setprogdir();
+    if (initgraphics() != 0) {
+        fprintf(stderr, "graphics start-up failed\n");
+        exit(1);
+    }
+    started = true;
+}
+
+// The stacking list holds 1024 entries, so a full map has about a third of
+// each kind, spread over a map three times the view in each direction,
+// shown from its middle.
+static void buildmaximalmap()
+{
+    buildbusymap(342, 341, 341);
+    screenx = mapareaw();
+    screeny = mapareah();
+    validatescreenpos();
+}
+
+static void BM_DrawMapMaximal(benchmark::State &state)
+{
+    startview();
+    buildmaximalmap();
+    viewcache = TRUE;
+    for (auto _ : state)
+        drawmap(TRUE);
+}
+BENCHMARK(BM_DrawMapMaximal)->Unit(benchmark::kMillisecond);
+
+// The same with nothing kept between redraws: every icon and text rendered
+// afresh, as the plain algorithms do.
+static void BM_DrawMapMaximalFresh(benchmark::State &state)
+{
+    startview();
+    buildmaximalmap();
+    viewcache = FALSE;
+    for (auto _ : state)
+        drawmap(TRUE);
+    viewcache = TRUE;
+}
+BENCHMARK(BM_DrawMapMaximalFresh)->Unit(benchmark::kMillisecond);
+
+static void BM_RedrawFloor(benchmark::State &state)
+{
+    startview();
+    buildmaximalmap();
+    const SDL_Color &bg = map[curmap].bgcol;
+    for (auto _ : state) {
+        SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, bg.r, bg.g, bg.b));
+        SDL_BlitSurface(buffer, nullptr, screen, nullptr);
+        SDL_Flip(screen);
+    }
+}
+BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMillisecond);
