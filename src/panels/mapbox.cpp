@@ -157,8 +157,8 @@ void drawmapbox()
     int th = fontheight(BOXTEXTSIZE);
     if (mapbox.offset < 0)
         mapbox.offset = 0;
-    SDL_Rect bg = {(Sint16)X, (Sint16)Y, (Uint16)(W - X), (Uint16)(h < 0 ? 0 : h)};
-    SDL_FillRect(screen, &bg, SDL_MapRGB(screen->format, grey.r, grey.g, grey.b));
+    SDL_Rect area = {(Sint16)X, (Sint16)Y, (Uint16)(W - X), (Uint16)(h < 0 ? 0 : h)};
+    SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, grey.r, grey.g, grey.b));
     updaterect(screen, X, Y, W - X, h);
     drawtitle(X, Y, w, h, th);
     int r = Y + 2 + th;
