@@ -387,6 +387,7 @@ TEST_F(View, MapAreaWithoutPixelsDrawsNothing)
     ASSERT_EQ(buffer->w, 0);
     m()->width = 900;
     m()->height = 900;
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 255));
     drawmap(TRUE);
     // Only the panels column is left: none of the map's colours reach it.
     EXPECT_EQ(count(screen, 0, 0, 99, 99, red), 0);

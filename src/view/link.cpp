@@ -204,11 +204,11 @@ void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double
     do {
         int px = (int)w.x, py = (int)w.y;
         int o = viewcache ? candidateat(&cand, px, py) : objat(px, py);
+        if (o == -1 || (o != seen && seen != -1)) {
+            *adjx = px, *adjy = py;
+            break;
+        }
         if (o != seen) {
-            if (o == -1 || seen != -1) {
-                *adjx = px, *adjy = py;
-                break;
-            }
             seen = o;
             openicon(&si, screen, &map[curmap].obj[o]);
         }
