@@ -153,13 +153,13 @@ static void buildcore(map_t *m)
     nameunder(m, db, "Records DB");
     nameunder(m, store, "Backup store");
     nameunder(m, ap, "Quad Wi-Fi");
-    nameunder(m, remote, "Remote campus");
+    nameleft(m, remote, "Remote campus");
     nameunder(m, lib, "Library");
     nameunder(m, sci, "Science Hall");
     nameunder(m, dorm, "Dormitory");
     nameunder(m, print, "Print room");
     addlabel(m, "10 Gbit/s", 408, 262, 8, -1, backbone);
-    addlabel(m, "leased line 100 Mbit/s", 575, 180, 8, -1, wan);
+    addlabel(m, "leased line 100 Mbit/s", 455, 229, 8, -1, wan);
     addlabel(m, "Legend:", 20, 500, 10, -1, black);
     addlabel(m, "solid: backbone and access   dashed: building uplinks", 20, 515, 9, -1, black);
     addlabel(m, "dotted: backup   dash-dot: WAN   purple: traffic flow", 20, 528, 9, -1, black);
