@@ -8,6 +8,7 @@
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
 #include "view/viewport.h"
@@ -178,4 +179,47 @@ TEST_F(Loop, EventsAreHandledWhileANoticeFades)
     // Both events were taken in the one pass, without waiting.
     EXPECT_EQ(state, S_NONE);
     EXPECT_GT(errorflash, 0);
+}
+
+namespace {
+// Blue pixels of the window inside [x0, x1] x [y0, y1].
+int bluein(int x0, int x1, int y0, int y1)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            n += pixelis(screen, x, y, 0, 0, 255);
+    return n;
+}
+}  // namespace
+
+TEST_F(Loop, QuitPromptCoversTheWindowButItsLastRowAndColumn)
+{
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 0));
+    drawyn("Changes not saved - really quit?");
+    EXPECT_TRUE(pixelis(screen, 5, 5, 255, 0, 0));
+    EXPECT_TRUE(pixelis(screen, 898, 598, 255, 0, 0));
+    EXPECT_TRUE(pixelis(screen, 899, 100, 0, 255, 0));
+    EXPECT_TRUE(pixelis(screen, 899, 300, 0, 0, 255));
+    EXPECT_TRUE(pixelis(screen, 300, 599, 0, 255, 0));
+    // The two boxes: (0, 200)-(449, 500) and (450, 200)-(899, 500).
+    EXPECT_TRUE(pixelis(screen, 449, 350, 0, 0, 255));
+    EXPECT_TRUE(pixelis(screen, 450, 350, 0, 0, 255));
+    EXPECT_TRUE(pixelis(screen, 451, 350, 255, 0, 0));
+    EXPECT_TRUE(pixelis(screen, 100, 500, 0, 0, 255));
+    // "Yes" about x = 200, "No" about x = 600, the question about y = 100.
+    EXPECT_GT(bluein(120, 280, 300, 420), 0);
+    EXPECT_GT(bluein(540, 660, 300, 420), 0);
+    EXPECT_EQ(bluein(290, 440, 300, 420), 0);
+    EXPECT_GT(bluein(0, 799, 100, 150), 0);
+}
+
+TEST_F(Loop, QuitPromptWordsStayCentredOnTheirHalvesInANarrowWindow)
+{
+    resizewindow(400, 560);
+    drawyn("Quit?");
+    // "Yes" (about 161 pixels at 99 points) centred on x = 75 starts left of
+    // the window; it must not be moved to the middle of the map area.
+    EXPECT_GT(bluein(2, 60, 310, 420), 0);
+    resizewindow(INITIALW, INITIALH);
 }

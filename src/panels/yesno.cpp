@@ -1,5 +1,7 @@
 #include <SDL_ttf.h>
 
+#include <cstdio>
+
 #include "app/app.h"
 #include "doc/document.h"
 #include "panels/prompts.h"
@@ -7,13 +9,22 @@
 #include "view/text.h"
 #include "view/viewport.h"
 
-// Draws `word` in point size `size` centred on x = cx.
+// Draws `word` in point size `size` centred on x = cx. Drawn as a text item
+// so that a position left of the window is kept, not taken for centring.
 static void drawcentredword(const char *word, int size, int cx, int y)
 {
+    text_t t;
+    snprintf(t.text, sizeof t.text, "%s", word);
     int tw = 0, th = 0;
     if (font[size])
-        TTF_SizeText(font[size], word, &tw, &th);
-    drawtextat(screen, cx - tw / 2, y, word, size, blue);
+        TTF_SizeText(font[size], t.text, &tw, &th);
+    t.x = cx - tw / 2;
+    t.y = y;
+    t.w = tw;
+    t.h = size;
+    t.c = blue;
+    t.anchor = -1;
+    drawtext(screen, &t, FALSE);
 }
 
 void drawyn(const char *prompt)
