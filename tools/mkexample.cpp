@@ -1,0 +1,37 @@
+// kelvane-mkexample: writes the bundled campus example as a map file.
+// Usage: kelvane-mkexample OUTPUT. Needs no display.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "doc/example.h"
+#include "io/mapfile.h"
+#include "panels/statusbar.h"
+
+int main(int argc, char **argv)
+{
+    if (argc != 2 || strlen(argv[1]) >= TEXTLEN || exportkind(argv[1]) != EXPORT_NONE) {
+        fputs("usage: kelvane-mkexample OUTPUT\n", stderr);
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    setprogdir();
+    if (initgraphics() != 0) {
+        printf("Error initialising graphics.\n");
+        return 1;
+    }
+    atexit(cleanup);
+    buildcampus();
+    snprintf(text, sizeof text, "%s", argv[1]);
+    if (savemap() != 0) {
+        fprintf(stderr, "%s\n", statustext);
+        return 1;
+    }
+    return 0;
+}
