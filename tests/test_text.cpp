@@ -238,3 +238,34 @@ TEST_F(Text, DrawtextatCutsAt511Bytes)
     int l, tp, r, bt;
     EXPECT_TRUE(inkbox(a.s, &l, &tp, &r, &bt));
 }
+
+// Renderings kept for reuse are told apart by string, size and colour.
+TEST_F(Text, KeptRenderingsKeepTheirKeys)
+{
+    SDL_Color r = {255, 0, 0, 1}, r2 = {255, 0, 0, 3};
+    canvas a, b, c, d, e;
+    for (int i = 0; i < 2; i++) {
+        drawtextat(a.s, 10, 10, "Key", 14, black);
+        drawtextat(b.s, 10, 10, "Key", 14, r);
+        drawtextat(c.s, 10, 10, "Key", 15, black);
+        drawtextat(d.s, 10, 10, "Kez", 14, black);
+        drawtextat(e.s, 10, 10, "Key", 14, r2);  // the flag byte is not part of the picture
+    }
+    EXPECT_FALSE(samepixels(a.s, b.s));
+    EXPECT_FALSE(samepixels(a.s, c.s));
+    EXPECT_FALSE(samepixels(a.s, d.s));
+    EXPECT_TRUE(samepixels(b.s, e.s));
+    bool reddish = false;
+    for (int y = 0; y < b.s->h && !reddish; y++)
+        for (int x = 0; x < b.s->w; x++) {
+            SDL_Color p = readpixel(b.s, x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) reddish = true;
+        }
+    EXPECT_TRUE(reddish);
+    // Drawn afresh the same.
+    viewcache = FALSE;
+    canvas f;
+    drawtextat(f.s, 10, 10, "Key", 14, r);
+    viewcache = TRUE;
+    EXPECT_TRUE(samepixels(b.s, f.s));
+}
