@@ -262,9 +262,10 @@ TEST_F(Text, KeptRenderingsKeepTheirKeys)
             if (p.r > 200 && p.g < 60 && p.b < 60) reddish = true;
         }
     EXPECT_TRUE(reddish);
-    // Drawn afresh the same.
+    // Drawn afresh the same (twice over, as b was).
     viewcache = FALSE;
     canvas f;
+    drawtextat(f.s, 10, 10, "Key", 14, r);
     drawtextat(f.s, 10, 10, "Key", 14, r);
     viewcache = TRUE;
     EXPECT_TRUE(samepixels(b.s, f.s));
