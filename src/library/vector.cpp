@@ -27,6 +27,8 @@ static bool sameformat(const SDL_PixelFormat *a, const SDL_PixelFormat *b)
 // w x h pixels are the surface of one call: the clip rectangle says so.
 struct scratch_t {
     SDL_Surface *s;
+    int clean;    // every pixel holds cleanvalue
+    Uint32 cleanvalue;
 };
 
 static SDL_Surface *getscratch(scratch_t *slot, const SDL_PixelFormat *f, int w, int h)
@@ -36,6 +38,7 @@ static SDL_Surface *getscratch(scratch_t *slot, const SDL_PixelFormat *f, int w,
         int nw = s && s->w > w ? s->w : w, nh = s && s->h > h ? s->h : h;
         if (s)
             SDL_FreeSurface(s);
+        slot->clean = FALSE;
         s = slot->s = SDL_CreateRGBSurface(SDL_SWSURFACE, nw, nh, f->BitsPerPixel, f->Rmask, f->Gmask,
                                            f->Bmask, f->Amask);
         if (!s)
@@ -44,6 +47,29 @@ static SDL_Surface *getscratch(scratch_t *slot, const SDL_PixelFormat *f, int w,
     SDL_Rect r = {0, 0, (Uint16)w, (Uint16)h};
     SDL_SetClipRect(s, &r);
     return s;
+}
+
+// The scratch surface with every pixel of the value v; what one use drew is
+// put back afterwards (cleanscratch), so most uses fill nothing here.
+static void fillscratch(scratch_t *slot, Uint32 v)
+{
+    if (slot->clean && slot->cleanvalue == v)
+        return;
+    SDL_Rect all = {0, 0, (Uint16)slot->s->w, (Uint16)slot->s->h};
+    SDL_Rect keep = slot->s->clip_rect;
+    SDL_SetClipRect(slot->s, &all);
+    SDL_FillRect(slot->s, nullptr, v);
+    SDL_SetClipRect(slot->s, &keep);
+    slot->clean = TRUE;
+    slot->cleanvalue = v;
+}
+
+static void cleanscratch(scratch_t *slot, area_t a)
+{
+    if (a.right <= a.left || a.bottom <= a.top)
+        return;
+    SDL_Rect r = {(Sint16)a.left, (Sint16)a.top, (Uint16)(a.right - a.left), (Uint16)(a.bottom - a.top)};
+    SDL_FillRect(slot->s, &r, slot->cleanvalue);
 }
 
 static scratch_t vectorscratch, objectscratch;
@@ -117,8 +143,7 @@ static void openscratch(vecdraw_t *d)
         return;
     d->tempkey = SDL_MapRGB(d->temp->format, keycol.r, keycol.g, keycol.b);
     setkey(d->temp, d->tempkey);
-    SDL_Rect r = {0, 0, (Uint16)d->sw, (Uint16)d->sh};
-    SDL_FillRect(d->temp, &r, d->tempkey);
+    fillscratch(&vectorscratch, d->tempkey);
     d->dirty = NOAREA;
     d->tempcv = {d->temp, 0, 0, 0, 0, d->sw, d->sh, 0, TRUE, &d->dirty};
 }
@@ -130,6 +155,7 @@ static void closescratch(vecdraw_t *d, bool copy)
         return;
     if (copy)
         blitat(d->temp, d->dirty, d->dest, d->x, d->y);
+    cleanscratch(&vectorscratch, d->dirty);
     d->temp = nullptr;
 }
 

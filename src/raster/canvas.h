@@ -31,7 +31,35 @@ void setcanvascolor(canvas_t *cv, SDL_Color c);
 
 // The rectangle [x0, x1) x [y0, y1) of canvas points.
 void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1);
-inline void cvpixel(const canvas_t *cv, long long x, long long y) { cvrect(cv, x, y, x + 1, y + 1); }
+
+// One canvas point; the bulk of every outline.
+inline void cvpixel(const canvas_t *cv, long long x, long long y)
+{
+    x += cv->ox;
+    y += cv->oy;
+    if (!cv->draw || x < cv->left || y < cv->top || x >= cv->right || y >= cv->bottom)
+        return;
+    if (cv->dirty) {
+        area_t *a = cv->dirty;
+        if (x < a->left) a->left = (int)x;
+        if (y < a->top) a->top = (int)y;
+        if (x >= a->right) a->right = (int)x + 1;
+        if (y >= a->bottom) a->bottom = (int)y + 1;
+    }
+    SDL_Surface *s = cv->s;
+    Uint8 *p = (Uint8 *)s->pixels + y * s->pitch;
+    switch (s->format->BytesPerPixel) {
+    case 1: p[x] = (Uint8)cv->value; break;
+    case 2: ((Uint16 *)p)[x] = (Uint16)cv->value; break;
+    case 3:
+        p += 3 * x;
+        p[0] = (Uint8)cv->value;
+        p[1] = (Uint8)(cv->value >> 8);
+        p[2] = (Uint8)(cv->value >> 16);
+        break;
+    case 4: ((Uint32 *)p)[x] = cv->value; break;
+    }
+}
 
 // drawline on a canvas, with the same style word (arrowheads included).
 void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle);

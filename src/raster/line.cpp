@@ -83,10 +83,19 @@ void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long l
     if (cv->dirty)
         growarea(cv->dirty, (int)x0, (int)y0, (int)x1, (int)y1);
     SDL_Surface *s = cv->s;
-    int bpp = s->format->BytesPerPixel;
+    int bpp = s->format->BytesPerPixel, n = (int)(x1 - x0);
     Uint8 *row = (Uint8 *)s->pixels + y0 * s->pitch;
+    if (bpp == 2) {
+        Uint16 v = (Uint16)cv->value;
+        for (long long y = y0; y < y1; y++, row += s->pitch) {
+            Uint16 *p = (Uint16 *)row + x0;
+            for (int i = 0; i < n; i++)
+                p[i] = v;
+        }
+        return;
+    }
     for (long long y = y0; y < y1; y++, row += s->pitch)
-        putrow(row, bpp, (int)x0, (int)(x1 - x0), cv->value);
+        putrow(row, bpp, (int)x0, n, cv->value);
 }
 
 void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
@@ -108,16 +117,20 @@ void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle)
     if (style >= NUMLINEMASKS)
         style = 0;
     const int *mask = linemask[style];
-    int maskindex = 0, maskcount = 0;
-    walkline(x1, y1, x2, y2, [&](int x, int y) {
-        if (mask[maskindex] == 1)
-            cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
-        if (++maskcount == thickness) {
-            maskcount = 0;
-            if (++maskindex == LINEMASKLEN || mask[maskindex] == -1)
-                maskindex = 0;
-        }
-    });
+    if (thickness == 1 && mask[0] == 1 && mask[1] == -1) {
+        walkline(x1, y1, x2, y2, [&](int x, int y) { cvpixel(cv, x, y); });
+    } else {
+        int maskindex = 0, maskcount = 0;
+        walkline(x1, y1, x2, y2, [&](int x, int y) {
+            if (mask[maskindex] == 1)
+                cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
+            if (++maskcount == thickness) {
+                maskcount = 0;
+                if (++maskindex == LINEMASKLEN || mask[maskindex] == -1)
+                    maskindex = 0;
+            }
+        });
+    }
     if (arrow == 1 || arrow == 3)
         cvarrowhead(cv, x1, y1, x2, y2, linestyle, 1);
     if (arrow == 2 || arrow == 3)
