@@ -274,3 +274,18 @@ TEST_F(Link, FlowBoxes)
     drawflowbox(buffer, 0, T_LINKPOINT);
     EXPECT_EQ(count(buffer, 0, 0, 799, 585, blue), 0);
 }
+
+// A background the 16-bit window cannot store exactly still reads as
+// background: the search compares pixels as the surface stores them.
+TEST_F(Link, TipOnAMapWithAnInexactBackground)
+{
+    m()->bgcol = {201, 99, 53, 0};
+    addobj(HOLLOW, 100, 100, 41, 41);
+    addobj(FILLED, 300, 100, 41, 41);
+    xy_t t = adjust({120, 120}, {320, 120}, 1, 1);
+    EXPECT_EQ(t.x, 120);
+    t = adjust({120, 120}, {320, 120}, 1, 2);
+    EXPECT_EQ(t.x, 299);
+    t = adjust({320, 120}, {500, 120}, 1, 1);
+    EXPECT_EQ(t.x, 341);
+}
