@@ -447,6 +447,14 @@ TEST_F(MapFile, SavingReplacesWholeFileKeepingPermissionsAndLinks)
     EXPECT_EQ(listing, "kept.map\nlink.map\n");
 }
 
+TEST_F(MapFile, LongestFileNameStillSaves)
+{
+    // 255 bytes is the longest name a directory holds; the temporary name is cut to fit.
+    std::string path = dir + "/" + std::string(251, 'n') + ".map";
+    ASSERT_EQ(saveas(path), 0) << statustext;
+    EXPECT_EQ(readall(path).size(), 61u);
+}
+
 TEST_F(MapFile, LoadShowsFirstMapWithSnappingOffAndDropsHistory)
 {
     buildthreemaps();

@@ -54,7 +54,8 @@ int opensafe(safefile_t *sf, const char *filename)
     }
     const char *slash = strrchr(sf->target, '/');
     int dirlen = slash ? (int)(slash - sf->target) + 1 : 0;
-    int n = snprintf(sf->tmpname, sizeof sf->tmpname, "%.*s.%s.XXXXXX", dirlen, sf->target,
+    // The base name is cut so that a long one still leaves room for the suffix.
+    int n = snprintf(sf->tmpname, sizeof sf->tmpname, "%.*s.%.200s.XXXXXX", dirlen, sf->target,
                      slash ? slash + 1 : sf->target);
     if (n < 0 || n >= (int)sizeof sf->tmpname) {
         sf->tmpname[0] = '\0';
