@@ -251,3 +251,67 @@ TEST_F(Fill, PastelineRestoresWhatALineCovered)
         free(buf);
     }
 }
+
+// The pixels 4-connected to the seed through pixels of its value, found
+// by a breadth-first search over a copy of the picture.
+static std::vector<bool> reachable(SDL_Surface *s, int sx, int sy)
+{
+    int w = s->w, h = s->h;
+    std::vector<bool> seen((size_t)w * h, false);
+    std::vector<std::pair<int, int>> queue = {{sx, sy}};
+    Uint32 v = pixelvalue(s, sx, sy);
+    seen[(size_t)sy * w + sx] = true;
+    for (size_t i = 0; i < queue.size(); i++) {
+        auto [x, y] = queue[i];
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (auto &n : next)
+            if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h && !seen[(size_t)n[1] * w + n[0]] &&
+                pixelvalue(s, n[0], n[1]) == v) {
+                seen[(size_t)n[1] * w + n[0]] = true;
+                queue.push_back({n[0], n[1]});
+            }
+    }
+    return seen;
+}
+
+TEST_F(Fill, FillCoversExactlyTheConnectedAreaOfScatteredOutlines)
+{
+    unsigned seed = 7;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int bpp : {16, 32}) {
+        for (int round = 0; round < 12; round++) {
+            testsurface s(61, 47, bpp), before(61, 47, bpp);
+            for (testsurface *t : {&s, &before}) {
+                t->fill(bg);
+            }
+            unsigned keep = seed;
+            for (testsurface *t : {&s, &before}) {
+                seed = keep;
+                for (int i = 0; i < 12; i++) {
+                    int a = rnd(61), b = rnd(47), c = rnd(61), d = rnd(47);
+                    drawline(*t, a, b, c, d, ink, 1);
+                }
+                for (int i = 0; i < 300; i++) {
+                    int x = rnd(61), y = rnd(47);
+                    drawpixel(*t, x, y, ink);
+                }
+            }
+            int x = rnd(61), y = rnd(47);
+            std::vector<bool> area = reachable(before, x, y);
+            testing::internal::CaptureStdout();
+            floodfill(s, x, y, paint);
+            testing::internal::GetCapturedStdout();
+            long wrong = 0;
+            for (int yy = 0; yy < 47; yy++)
+                for (int xx = 0; xx < 61; xx++) {
+                    Uint32 want = area[(size_t)yy * 61 + xx] ? SDL_MapRGB(s.s->format, 255, 0, 0) : pixelvalue(before, xx, yy);
+                    wrong += pixelvalue(s, xx, yy) != want;
+                }
+            EXPECT_EQ(wrong, 0) << "round " << round << " at " << bpp << " bits";
+            EXPECT_EQ(fillstackptr, 0);
+        }
+    }
+}

@@ -1,6 +1,8 @@
 // Boxes, Bezier curves, ellipses and arrowheads against hand-drawn pictures.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "raster/raster.h"
 #include "test_raster_pixels.h"
 
@@ -40,12 +42,13 @@ TEST_F(Shapes, BoxFillsOnlyASetFillInsideOrderedCorners)
         {"a point", 1, 1, 1, 1, &paint, {"...", ".#.", "..."}},
         {"over the edge", -2, -2, 2, 2, &paint, {"FF#.", "FF#.", "###.", "...."}},
     };
-    for (const boxcase &c : cases) {
-        testsurface s((int)c.want[0].size(), (int)c.want.size());
-        s.fill(bg);
-        drawbox(s, c.x1, c.y1, c.x2, c.y2, ink, c.fc);
-        EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what;
-    }
+    for (int bpp : {8, 16, 24, 32})
+        for (const boxcase &c : cases) {
+            testsurface s((int)c.want[0].size(), (int)c.want.size(), bpp);
+            s.fill(bg);
+            drawbox(s, c.x1, c.y1, c.x2, c.y2, ink, c.fc);
+            EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what << " at " << bpp << " bits";
+        }
 }
 
 TEST_F(Shapes, LerpTruncatesTowardZero)
@@ -124,12 +127,13 @@ TEST_F(Shapes, EllipseOutlines)
         {"negative vertical radius", 3, 3, 2, -1, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
         {"centre on the corner", 0, 0, 2, 2, {"..#..", "..#..", "##...", ".....", "....."}},
     };
-    for (const ellipsecase &c : cases) {
-        testsurface s((int)c.want[0].size(), (int)c.want.size());
-        s.fill(bg);
-        drawellipse(s, c.cx, c.cy, c.xr, c.yr, ink);
-        EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what;
-    }
+    for (int bpp : {8, 16, 24, 32})
+        for (const ellipsecase &c : cases) {
+            testsurface s((int)c.want[0].size(), (int)c.want.size(), bpp);
+            s.fill(bg);
+            drawellipse(s, c.cx, c.cy, c.xr, c.yr, ink);
+            EXPECT_EQ(picture(s, legend), rows(c.want)) << c.what << " at " << bpp << " bits";
+        }
 }
 
 struct arrowcase {

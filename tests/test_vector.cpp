@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "library/deffile.h"
 #include "library/vector.h"
 #include "raster/raster.h"
 #include "test_raster_pixels.h"
@@ -359,4 +360,49 @@ TEST_F(Vector, ObjectsThatCannotBeDrawnLeaveTheSurfaceAlone)
         EXPECT_TRUE(setpixels(s, field).empty()) << wh;
         EXPECT_FALSE(s.s->flags & SDL_SRCCOLORKEY) << wh;
     }
+}
+
+// Every type of the loaded library, straight onto the map, is its picture on
+// a surface of its own copied with the map background as the colour key.
+TEST_F(Vector, LibraryObjectsOnTheMapAreTheirOwnSurfaceCopied)
+{
+    readobjects();  // other cases of this program replace types 0 to 2
+    ASSERT_GT(numobjtypes, 3);
+    const SDL_PixelFormat *f = screen->format;
+    auto surface = [&](int w, int h) {
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    };
+    // A map with some of everything on it, so transparency shows.
+    auto mapbackground = [](SDL_Surface *s) {
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++)
+                drawpixel(s, x, y, (x / 4 + y / 3) % 3 ? SDL_Color{255, 255, 255, 0} : SDL_Color{(Uint8)(x * 9), (Uint8)(y * 7), 90, 0});
+    };
+    const SDL_Color backgrounds[] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
+    const SDL_Color fills[] = {nofill, {0, 0, 255, COL_SET}, {255, 255, 255, COL_SET}};
+    const int places[][4] = {{20, 20, 7, 9}, {100, 100, 3, 2}, {37, 23, -9, 30}, {40, 40, 150, -12}};
+    SDL_Surface *a = surface(170, 140), *b = surface(170, 140);
+    for (const SDL_Color &bgcol : backgrounds)
+        for (const SDL_Color &fc : fills)
+            for (auto &p : places)
+                for (int t = 0; t < numobjtypes; t++) {
+                    map[curmap].bgcol = bgcol;
+                    mapobject_t o = object(t, p[2], p[3], p[0], p[1], fc);
+                    mapbackground(a);
+                    mapbackground(b);
+                    drawobject(a, &o, TRUE, FALSE);
+                    SDL_Surface *own = surface(o.w + 3, o.h + 3);
+                    drawobject(own, &o, FALSE, FALSE);
+                    SDL_Rect at = {(Sint16)o.x, (Sint16)o.y, 0, 0};
+                    SDL_BlitSurface(own, nullptr, b, &at);
+                    SDL_FreeSurface(own);
+                    long differ = 0;
+                    for (int y = 0; y < a->h; y++)
+                        for (int x = 0; x < a->w; x++)
+                            differ += pixelvalue(a, x, y) != pixelvalue(b, x, y);
+                    EXPECT_EQ(differ, 0) << objtype[t].name << " " << p[0] << "x" << p[1] << " background "
+                                         << (int)bgcol.r << " fill " << (int)fc.unused;
+                }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
 }
