@@ -343,14 +343,19 @@ TEST_F(Vector, ObjectsThatCannotBeDrawnLeaveTheSurfaceAlone)
         {"right of the surface", object(0, 16, 1, 10, 10), 3},
         {"far right, beyond 16 bits", object(0, 65536 + 2, 1, 10, 10), 3},
         {"far above", object(0, 1, -65536 + 2, 10, 10), 3},
+        {"wider than any surface", object(0, 1, 1, 100000, 10), 3},
+        {"at the end of the int range", object(0, 0x7ffffff0, 1, 10, 10), 3},
     };
+    screenx = -100;
     for (auto &c : cases) {
         numobjtypes = c.types;
         testsurface s(16, 16);
         s.fill(field);
         drawobject(s, &c.o, TRUE, FALSE);
+        drawobject(s, &c.o, TRUE, TRUE);
         EXPECT_TRUE(setpixels(s, field).empty()) << c.what;
     }
+    screenx = 0;
     numobjtypes = 3;
     for (int wh : {0, -3}) {
         testsurface s(13, 13);

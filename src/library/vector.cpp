@@ -9,6 +9,18 @@
 // Scratch surfaces are transparent where they still hold this colour.
 static const SDL_Color keycol = {40, 50, 60, 0};
 
+// Largest width or height an image is drawn at: SDL's rectangles are 16
+// bits wide, and a size from a damaged file must not ask for gigabytes.
+#define MAXIMAGESIDE 16384
+
+// TRUE when the (w + 3) x (h + 3) rectangle at (x, y) reaches into dest's
+// clip rectangle.
+static bool showson(SDL_Surface *dest, long long x, long long y, int w, int h)
+{
+    const SDL_Rect &c = dest->clip_rect;
+    return x < c.x + c.w && y < c.y + c.h && x + w + 3 > c.x && y + h + 3 > c.y;
+}
+
 // Pixel format of the scratch surfaces: the window's (dest's when there is
 // no window yet).
 static const SDL_PixelFormat *scratchformat(SDL_Surface *dest)
@@ -199,7 +211,7 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
 {
     // An image without extent cannot be scaled, and no rectangle smaller
     // than nothing can hold it.
-    if (!dest || vimg->w == 0 || vimg->h == 0 || w < 0 || h < 0)
+    if (!dest || vimg->w == 0 || vimg->h == 0 || w < 0 || h < 0 || w > MAXIMAGESIDE || h > MAXIMAGESIDE)
         return;
     vecdraw_t d;
     if (!startvecdraw(&d, dest, x, y, w, h))
@@ -319,7 +331,7 @@ static bool usesbackground(const vectorimg_t *vimg, const SDL_PixelFormat *f, Ui
 
 void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int adjust)
 {
-    if (!dest || o->w <= 0 || o->h <= 0)
+    if (!dest || o->w <= 0 || o->h <= 0 || o->w > MAXIMAGESIDE || o->h > MAXIMAGESIDE)
         return;
     // A type the library does not have draws as its last one; with no
     // library, or a type below the first, the picture is empty.
@@ -340,11 +352,14 @@ void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int a
     }
     if (!vimg)
         return;
-    int x = o->x, y = o->y;
+    long long vx = o->x, vy = o->y;
     if (adjust) {
-        x -= screenx;
-        y -= screeny;
+        vx -= screenx;
+        vy -= screeny;
     }
+    if (!showson(dest, vx, vy, o->w, o->h))
+        return;
+    int x = (int)vx, y = (int)vy;
     const SDL_PixelFormat *f = scratchformat(dest);
     Uint32 bgvalue = SDL_MapRGB(const_cast<SDL_PixelFormat *>(f), bg.r, bg.g, bg.b);
     // Where the object's surface would hold only the image's own colours,
