@@ -9,6 +9,8 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "io/mapfile.h"
+#include "panels/statusbar.h"
 #include "support/fixture.h"
 
 namespace {
@@ -149,4 +151,29 @@ TEST(Startup, DataDirectoryComesFromTheEnvironment)
     EXPECT_EQ(std::string(progdir), longdir.substr(0, 511));
     setenv("KELVANEDIR", KELVANE_DATADIR, 1);
     setprogdir();
+}
+
+TEST(Startup, OnlyTheCommandLineLoadGoesWithoutTheGreenNotice)
+{
+    freshdocument();
+    std::string file = datapath("campus.map");
+    autoload = TRUE;
+    snprintf(text, sizeof text, "%s", file.c_str());
+    startupload();
+    EXPECT_EQ(infoflash, 0);
+    EXPECT_EQ(text[0], '\0');
+    EXPECT_STREQ(currentfilename, file.c_str());
+    EXPECT_GT(nummaps, 1);
+    snprintf(text, sizeof text, "%s", file.c_str());
+    EXPECT_EQ(loadmap(), 0);
+    EXPECT_EQ(infoflash, 255);
+}
+
+TEST(Startup, ExampleMapOpensInTheEditor)
+{
+    std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
+    runresult r = runprogramsignal(programpath("kelvane"), {datapath("campus.map")}, makescratchdir(),
+                                   dummyenv(data), 1500, SIGTERM);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
 }

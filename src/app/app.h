@@ -42,6 +42,9 @@ void setprogdir();
 // Window, fonts, icon, cursors, surfaces and the definition files. Returns 0,
 // or -1 when the video mode cannot be set; other failures exit with status 1.
 int initgraphics();
+// Loads the file named on the command line (in text), then empties text.
+// Later loads are the user's own and get their green notice again.
+void startupload();
 // Exit handler: cursors, fonts, SDL.
 void cleanup();
 // Recomposes the window caption "%s v%s - %s %s".

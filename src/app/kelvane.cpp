@@ -4,7 +4,6 @@
 
 #include "app/app.h"
 #include "app/loop.h"
-#include "io/mapfile.h"
 #include "panels/statusbar.h"
 
 // The credit that follows the welcome sentence.
@@ -24,11 +23,7 @@ int SDL_main(int argc, char **argv)
     }
     atexit(cleanup);
     SDL_EnableUNICODE(1);
-    if (autoload) {
-        loadmap();
-        text[0] = '\0';
-        textpos = text;
-    }
+    startupload();
     setstatus(readonly ? "Welcome to kelvane viewer v%s.  %s" : "Welcome to kelvane v%s.  %s", PROGVERSION, CREDIT);
     snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
     drawscreen();

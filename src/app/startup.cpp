@@ -6,6 +6,7 @@
 
 #include "app/states.h"
 #include "doc/document.h"
+#include "io/mapfile.h"
 #include "library/deffile.h"
 #include "panels/obox.h"
 #include "panels/statusbar.h"
@@ -243,6 +244,16 @@ int initgraphics()
     readobjects();
     readbuttons();
     return 0;
+}
+
+void startupload()
+{
+    if (autoload) {
+        loadmap();
+        autoload = FALSE;
+    }
+    text[0] = '\0';
+    textpos = text;
 }
 
 void cleanup()
