@@ -61,6 +61,13 @@ inline void cvpixel(const canvas_t *cv, long long x, long long y)
     }
 }
 
+// FALSE when nothing of the canvas rectangle [x0, x1) x [y0, y1) is inside
+// the clip: whatever is drawn there is dropped.
+inline bool cvreaches(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1)
+{
+    return x0 + cv->ox < cv->right && x1 + cv->ox > cv->left && y0 + cv->oy < cv->bottom && y1 + cv->oy > cv->top;
+}
+
 // drawline on a canvas, with the same style word (arrowheads included).
 void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle);
 // drawarrowhead on a canvas.

@@ -25,6 +25,8 @@ void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
         cvpixel(cv, x1, y1);
         return;
     }
+    if (!cv->draw || !cvreaches(cv, (long long)x1 - xr, (long long)y1 - yr, (long long)x1 + xr + 1, (long long)y1 + yr + 1))
+        return;
     double twoas = (double)(2LL * xr * xr), twobs = (double)(2LL * yr * yr);
     double x = xr, y = 0;
     double xchange = (double)yr * yr * (1 - 2.0 * xr), ychange = (double)xr * xr;

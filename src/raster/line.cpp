@@ -106,31 +106,40 @@ void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
     putrow((Uint8 *)screen->pixels + y * screen->pitch, screen->format->BytesPerPixel, x, 1, v);
 }
 
+// The square pen stamped along the line where the pattern is down.
+static void penwalk(const canvas_t *cv, int x1, int y1, int x2, int y2, int thickness, const int *mask)
+{
+    if (thickness == 1 && mask[0] == 1 && mask[1] == -1) {
+        walkline(x1, y1, x2, y2, [&](int x, int y) { cvpixel(cv, x, y); });
+        return;
+    }
+    int maskindex = 0, maskcount = 0;
+    walkline(x1, y1, x2, y2, [&](int x, int y) {
+        if (mask[maskindex] == 1)
+            cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
+        if (++maskcount == thickness) {
+            maskcount = 0;
+            if (++maskindex == LINEMASKLEN || mask[maskindex] == -1)
+                maskindex = 0;
+        }
+    });
+}
+
 void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle)
 {
     int thickness = STYLE_THICKNESS(linestyle);
     int style = STYLE_PATTERN(linestyle);
     int arrow = STYLE_ARROW(linestyle);
-    if (thickness == 0)
+    if (thickness == 0 || !cv->draw)
         return;
     // No pattern beyond dash-dot exists; draw such lines solid.
     if (style >= NUMLINEMASKS)
         style = 0;
-    const int *mask = linemask[style];
-    if (thickness == 1 && mask[0] == 1 && mask[1] == -1) {
-        walkline(x1, y1, x2, y2, [&](int x, int y) { cvpixel(cv, x, y); });
-    } else {
-        int maskindex = 0, maskcount = 0;
-        walkline(x1, y1, x2, y2, [&](int x, int y) {
-            if (mask[maskindex] == 1)
-                cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
-            if (++maskcount == thickness) {
-                maskcount = 0;
-                if (++maskindex == LINEMASKLEN || mask[maskindex] == -1)
-                    maskindex = 0;
-            }
-        });
-    }
+    long long left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
+    long long right = (x1 < x2 ? x2 : x1) + (long long)thickness;
+    long long bottom = (y1 < y2 ? y2 : y1) + (long long)thickness;
+    if (cvreaches(cv, left, top, right, bottom))
+        penwalk(cv, x1, y1, x2, y2, thickness, linemask[style]);
     if (arrow == 1 || arrow == 3)
         cvarrowhead(cv, x1, y1, x2, y2, linestyle, 1);
     if (arrow == 2 || arrow == 3)
