@@ -289,3 +289,40 @@ TEST_F(Link, TipOnAMapWithAnInexactBackground)
     t = adjust({320, 120}, {500, 120}, 1, 1);
     EXPECT_EQ(t.x, 341);
 }
+
+// Very long segments are stepped only where they can show; the picture is
+// the one drawline gives for the whole line.
+TEST_F(Link, VeryLongSegmentsDrawAsTheWholeLine)
+{
+    // Lines through about (400, 300) of the map.
+    addobj(EMPTY, 400 - 150000 - 10, 300 - 40000 - 10, 20, 20);
+    addobj(EMPTY, 400 + 150000 - 10, 300 + 40000 - 10, 20, 20);
+    addobj(EMPTY, 300, -200000, 20, 20);
+    addobj(EMPTY, 500, 210000, 20, 20);
+    struct { int src, dst, style; } cases[] = {
+        {0, 1, MAKESTYLE(1, 0, 0)}, {1, 0, MAKESTYLE(3, 2, 3)}, {0, 1, MAKESTYLE(5, 3, 1)},
+        {2, 3, MAKESTYLE(2, 1, 2)}, {3, 2, MAKESTYLE(4, 3, 3)}, {0, 1, MAKESTYLE(2, 1, 0)},
+    };
+    for (auto &c : cases) {
+        m()->numlinks = 0;
+        m()->numthings = 4;
+        addlink(c.src, 10, 10, c.dst, 10, 10, c.style, green);
+        screenx = 37;
+        screeny = -11;
+        clear();
+        drawlink(buffer, &m()->olink[0]);
+        SDL_Surface *got = SDL_ConvertSurface(buffer, buffer->format, SDL_SWSURFACE);
+        clear();
+        const mapobject_t &a = m()->obj[c.src], &b = m()->obj[c.dst];
+        drawline(buffer, a.x + 10 - 37, a.y + 10 + 11, b.x + 10 - 37, b.y + 10 + 11, green, c.style);
+        int differ = 0, ink = 0;
+        for (int y = 0; y < buffer->h; y++)
+            for (int x = 0; x < buffer->w; x++) {
+                if (pixelvalue(got, x, y) != pixelvalue(buffer, x, y)) differ++;
+                if (is(buffer, x, y, green)) ink++;
+            }
+        SDL_FreeSurface(got);
+        EXPECT_EQ(differ, 0) << c.src << "->" << c.dst << " style " << c.style;
+        EXPECT_GT(ink, 100);
+    }
+}

@@ -401,3 +401,20 @@ TEST_F(View, DrawscreenDrawsTheMapToo)
     drawscreen();
     EXPECT_TRUE(is(screen, 110, 110, red));
 }
+
+// Sizes and positions from a file near the int range neither overflow the
+// map extent nor the redraw.
+TEST_F(View, HugeValuesFromAFile)
+{
+    addobj(FILLED, 2147483000, 2147483000, 2147483000, 2000);
+    addtext("far", 2147483600, -2147483600, 99);
+    m()->textob[0].w = 2147483647;
+    addobj(EMPTY, 0, 0, 20, 20);
+    addlink(1, 5, 5, 1, 5, 5, 1, green, {{2147483647, 2147483647}, {-2147483647, 5}});
+    calcmapdimensions();
+    EXPECT_GT(m()->width, 800);
+    EXPECT_GT(m()->height, 586);
+    screenx = screeny = 0;
+    drawmap(TRUE);
+    EXPECT_TRUE(is(buffer, 100, 5, green) || is(buffer, 5, 5, green));
+}

@@ -21,6 +21,14 @@ int windowh() { return screen ? screen->h : INITIALH; }
 int mapareaw() { return windoww() - PANELW; }
 int mapareah() { return windowh() - STATUSBARH; }
 
+// An edge held far inside the int range, so that a size from a file can
+// neither overflow the sum nor the margin added to it.
+static int edge(long long pos, long long size)
+{
+    long long e = pos + size;
+    return e > 1000000000LL ? 1000000000 : e < -1000000000LL ? -1000000000 : (int)e;
+}
+
 // Right and bottom edge of one stacking entry; FALSE for an unknown type.
 // An entry naming an item beyond its table contributes nothing.
 static int thingextent(const map_t *m, const thing_t *t, int *right, int *bottom)
@@ -30,8 +38,8 @@ static int thingextent(const map_t *m, const thing_t *t, int *right, int *bottom
     case T_OBJECT:
         if (t->id >= 0 && t->id < m->numobjects) {
             const mapobject_t *o = &m->obj[t->id];
-            *right = o->x + o->w;
-            *bottom = o->y + o->h;
+            *right = edge(o->x, o->w);
+            *bottom = edge(o->y, o->h);
         }
         return TRUE;
     case T_LINK:
@@ -39,16 +47,16 @@ static int thingextent(const map_t *m, const thing_t *t, int *right, int *bottom
             const link_t *l = &m->olink[t->id];
             int n = l->npoints < 0 ? 0 : l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
             for (int i = 0; i < n; i++) {
-                if (l->point[i].x > *right) *right = l->point[i].x;
-                if (l->point[i].y > *bottom) *bottom = l->point[i].y;
+                if (l->point[i].x > *right) *right = edge(l->point[i].x, 0);
+                if (l->point[i].y > *bottom) *bottom = edge(l->point[i].y, 0);
             }
         }
         return TRUE;
     case T_TEXT:
         if (t->id >= 0 && t->id < m->numtext) {
             const text_t *x = &m->textob[t->id];
-            *right = x->x + x->w;
-            *bottom = x->y + x->h;
+            *right = edge(x->x, x->w);
+            *bottom = edge(x->y, x->h);
         }
         return TRUE;
     default:
