@@ -417,4 +417,17 @@ TEST_F(View, HugeValuesFromAFile)
     screenx = screeny = 0;
     drawmap(TRUE);
     EXPECT_TRUE(is(buffer, 100, 5, green) || is(buffer, 5, 5, green));
+    // Their flow markers and selection marks too.
+    m()->obj[0].fillcol.unused |= COL_FLOW;
+    m()->textob[0].c.unused |= COL_FLOW;
+    m()->olink[0].col.unused |= COL_FLOW;
+    m()->obj[0].x = -1000;
+    m()->obj[0].y = -1000;
+    showflows = TRUE;
+    state = S_FLOWS;
+    m()->selecteditem = 0;
+    m()->selecteditemtype = T_OBJECT;
+    drawmap(TRUE);
+    state = S_NONE;
+    EXPECT_TRUE(is(buffer, 5, 5, blue));  // the link's marker at its start
 }
