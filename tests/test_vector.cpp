@@ -174,6 +174,28 @@ TEST_F(Vector, PolygonsAreFilledFromTheirBoundingBoxCentre)
     });
 }
 
+TEST_F(Vector, SquarePolygonOfAHundredUnits)
+{
+    // poly 0 0 0 p 10 10 90 10 , 90 90 10 90 10 10 f 255 0 0, and with f n.
+    const auto square = {std::pair<int, int>{10, 10}, {90, 10}, {90, 90}, {10, 90}, {10, 10}};
+    for (SDL_Color fc : {redfill, nofill}) {
+        testsurface s(110, 110);
+        s.fill(field);
+        vectorimg_t img = image(100, 100, poly(square, ink, fc));
+        drawvector(s, &img, 0, 0, 100, 100, nullptr, nullptr);
+        Uint32 inside = SDL_MapRGB(s.s->format, fc.r, fc.g, fc.b), outline = SDL_MapRGB(s.s->format, 0, 0, 0);
+        Uint32 outside = SDL_MapRGB(s.s->format, 0, 255, 0);
+        long wrong = 0;
+        for (int y = 0; y < 110; y++)
+            for (int x = 0; x < 110; x++) {
+                bool in = x >= 10 && x <= 90 && y >= 10 && y <= 90;
+                bool edge = in && (x == 10 || x == 90 || y == 10 || y == 90);
+                wrong += pixelvalue(s, x, y) != (edge ? outline : in ? inside : outside);
+            }
+        EXPECT_EQ(wrong, 0) << (int)fc.r;
+    }
+}
+
 TEST_F(Vector, SubObjectsCollectOnOneSurface)
 {
     testsurface s(24, 24);
@@ -211,6 +233,10 @@ TEST_F(Vector, OverridesReplaceEveryLineOrFillColour)
     s.fill(field);
     drawvector(s, &box, 0, 0, 10, 10, nullptr, &bluefill);
     EXPECT_EQ(picture(s, legend), rows({"........", ".####...", ".#BB#...", ".####...", "........", "........", "........"}));
+    vectorimg_t group = image(10, 10, {subobj(redfill), prim(V_BOX, 1, 1, 5, 4, ink), prim(V_FILL, 0, 0, 0, 0, nofill, nofill)});
+    s.fill(field);
+    drawvector(s, &group, 0, 0, 10, 10, nullptr, &bluefill);
+    EXPECT_EQ(picture(s, legend), rows({"........", ".#####..", ".#BBB#..", ".#BBB#..", ".#####..", "........", "........"}));
 }
 
 TEST_F(Vector, DestinationClipRectBoundsTheCopy)
