@@ -1,6 +1,7 @@
 // Pixels, styled lines, shapes, arrowheads, flood fill and the line backing
-// store. Works on any SDL surface; clips at drawpixel only. Nothing here
-// locks a surface or updates the display unless it says so.
+// store. Works on any SDL surface; pixels off the surface are dropped (its
+// clip rectangle is not consulted). Nothing here locks a surface or updates
+// the display unless it says so. Colours are mapped once per call.
 #pragma once
 
 #include <SDL.h>
