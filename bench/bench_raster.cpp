@@ -51,6 +51,25 @@ static void BM_DrawObject(benchmark::State &state)
 }
 BENCHMARK(BM_DrawObject)->Arg(20)->Arg(100);
 
+// Every type on a surface of its own, as the move feedback and the link end
+// search make them.
+static void BM_DrawObjectOwnSurface(benchmark::State &state)
+{
+    startgraphicsonce();
+    int size = (int)state.range(0);
+    SDL_Surface *s = makesurface(size + 3, size + 3);
+    for (auto _ : state) {
+        for (int t = 0; t < numobjtypes; t++) {
+            mapobject_t o = {t, 0, 0, size, size, -1, {0, 0, 0, 0}};
+            drawobject(s, &o, FALSE, FALSE);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * numobjtypes);
+    SDL_FreeSurface(s);
+}
+BENCHMARK(BM_DrawObjectOwnSurface)->Arg(20)->Arg(100);
+
 // A thickness-5 dashed line of 500 pixels.
 static void BM_DrawLine(benchmark::State &state)
 {
