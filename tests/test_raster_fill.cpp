@@ -45,6 +45,13 @@ TEST_F(Fill, GetcolorReadsRgbAndLeavesTheFlagByte)
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.g, 255);
     EXPECT_EQ(c.b, 255);
+    const int off[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 4}, {1 << 30, 1 << 30}};
+    for (auto &p : off) {
+        c = {9, 9, 9, 77};
+        EXPECT_EQ(getcolor(s, p[0], p[1], &c), 0);
+        EXPECT_EQ(c.r + c.g + c.b, 0) << p[0] << "," << p[1];
+        EXPECT_EQ(c.unused, 77);
+    }
 }
 
 TEST_F(Fill, GetcolorComplainsAboutOtherDepthsAndReadsAnyway)

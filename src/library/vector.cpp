@@ -193,7 +193,7 @@ static bool startvecdraw(vecdraw_t *d, SDL_Surface *dest, int x, int y, int w, i
     d->dest = dest;
     d->x = x, d->y = y, d->sw = w + 3, d->sh = h + 3;
     d->temp = nullptr;
-    d->direct = sameformat(dest->format, scratchformat(dest));
+    d->direct = dest->pixels && sameformat(dest->format, scratchformat(dest));
     d->destkey = SDL_MapRGB(dest->format, keycol.r, keycol.g, keycol.b);
     const SDL_Rect &c = dest->clip_rect;
     long long l = x > c.x ? x : c.x, t = y > c.y ? y : c.y;

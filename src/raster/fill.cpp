@@ -19,6 +19,11 @@ int getcolor(SDL_Surface *dest, int x, int y, SDL_Color *col)
         printf("bpp isnt 2!!!\n");
         fflush(stdout);
     }
+    // A point off the surface has no colour to read: it reads as black.
+    if (x < 0 || y < 0 || x >= dest->w || y >= dest->h || !dest->pixels) {
+        col->r = col->g = col->b = 0;
+        return 0;
+    }
     Uint8 *p = (Uint8 *)dest->pixels + y * dest->pitch + x * bpp;
     Uint32 v = 0;
     switch (bpp) {
@@ -181,6 +186,8 @@ static void fillwithin(SDL_Surface *dest, int w, int h, int x, int y, SDL_Color 
 
 void fillarea(SDL_Surface *s, int w, int h, int x, int y, SDL_Color fillcol, area_t *painted)
 {
+    if (!s->pixels)
+        return;
     if (w > s->w) w = s->w;
     if (h > s->h) h = s->h;
     if (x < 0 || y < 0 || x >= w || y >= h)
@@ -200,5 +207,7 @@ void floodfill(SDL_Surface *dest, int x, int y, SDL_Color fillcol)
 
 void floodfill4(SDL_Surface *dest, int x, int y, SDL_Color fillcol, SDL_Color bgcol)
 {
+    if (!dest->pixels)
+        return;
     fillwithin(dest, dest->w, dest->h, x, y, fillcol, bgcol, nullptr);
 }

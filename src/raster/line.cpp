@@ -30,7 +30,8 @@ void growarea(area_t *a, int left, int top, int right, int bottom)
 
 canvas_t makecanvas(SDL_Surface *s, SDL_Color c)
 {
-    canvas_t cv = {s, 0, 0, 0, 0, s->w, s->h, 0, TRUE, nullptr};
+    // A surface without pixel memory (a hardware one not locked) takes nothing.
+    canvas_t cv = {s, 0, 0, 0, 0, s->w, s->h, 0, s->pixels ? TRUE : FALSE, nullptr};
     setcanvascolor(&cv, c);
     return cv;
 }
@@ -100,7 +101,7 @@ void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long l
 
 void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
 {
-    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h)
+    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h || !screen->pixels)
         return;
     Uint32 v = SDL_MapRGB(screen->format, c.r, c.g, c.b);
     putrow((Uint8 *)screen->pixels + y * screen->pitch, screen->format->BytesPerPixel, x, 1, v);

@@ -51,8 +51,9 @@ void drawellipse(SDL_Surface *screen, int x1, int y1, int xr, int yr, SDL_Color 
 void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
                    int arrowstyle, int arrowpos);
 
-// RGB of the pixel at (x, y), which must lie inside the surface; always 0.
-// Complains on standard output unless the surface has 2 bytes per pixel.
+// RGB of the pixel at (x, y) into col, its flag byte untouched; a point off
+// the surface reads as black. Always 0. Complains on standard output unless
+// the surface has 2 bytes per pixel.
 int getcolor(SDL_Surface *dest, int x, int y, SDL_Color *col);
 // The flood fill's work stack. Past FILLSTACKSIZE entries it spills into
 // heap memory, freed when the stack empties; a push that finds no memory
