@@ -280,6 +280,20 @@ TEST_F(Vector, ObjectOnItsOwnSurfaceIsKeyedOnTheMapBackground)
     EXPECT_EQ(s.s->format->colorkey, SDL_MapRGB(s.s->format, 255, 255, 255));
 }
 
+TEST_F(Vector, ObjectOnItsOwnSurfaceCanBeDrawnAgainAfterACopy)
+{
+    library();
+    testsurface s(13, 13), copy(13, 13), again(13, 13);
+    mapobject_t box = object(0, 0, 0, 10, 10), lined = object(1, 0, 0, 10, 10);
+    drawobject(s, &box, FALSE, FALSE);
+    SDL_BlitSurface(s, nullptr, copy, nullptr);
+    drawobject(s, &lined, FALSE, FALSE);
+    drawobject(again, &lined, FALSE, FALSE);
+    SDL_LockSurface(s);
+    EXPECT_EQ(picture(s, legend), picture(again, legend));
+    SDL_UnlockSurface(s);
+}
+
 TEST_F(Vector, ObjectOnTheMapIsTransparentWhereItHasTheBackgroundColour)
 {
     library();

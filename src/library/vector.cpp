@@ -341,10 +341,15 @@ void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int a
     const SDL_Color &bg = map[curmap].bgcol;
     const SDL_Color *fill = (o->fillcol.unused & COL_SET) ? &o->fillcol : nullptr;
     if (!doublebuffer) {
+        // Once copied, a surface keyed with SDL_RLEACCEL keeps only its
+        // encoded form: the lock gives its pixels back while it is drawn on.
+        bool locked = SDL_MUSTLOCK(dest) && SDL_LockSurface(dest) == 0;
         Uint32 bgvalue = SDL_MapRGB(dest->format, bg.r, bg.g, bg.b);
         SDL_FillRect(dest, nullptr, bgvalue);
         if (vimg)
             drawvector(dest, vimg, 0, 0, o->w, o->h, nullptr, fill);
+        if (locked)
+            SDL_UnlockSurface(dest);
         SDL_SetColorKey(dest, SDL_SRCCOLORKEY | SDL_RLEACCEL, bgvalue);
         if (SDL_WasInit(SDL_INIT_VIDEO))
             SDL_UpdateRect(dest, 0, 0, o->w, o->h);
