@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,6 +45,8 @@ void push(int x, int y)
     }
     int i = fillstackptr - FILLSTACKSIZE;
     if (i >= spillcap) {
+        if (spillcap > (INT_MAX - FILLSTACKSIZE) / 2)
+            return;
         int cap = spillcap ? 2 * spillcap : FILLSTACKSIZE;
         xy_t *p = (xy_t *)realloc(spill, (size_t)cap * sizeof *p);
         if (!p)
