@@ -115,12 +115,15 @@ static bool rgbbymask(const SDL_PixelFormat *f)
 // Pushes the start of every run of matching pixels in [xl, xr] of row y.
 static inline void pushruns(const Uint16 *row, int xl, int xr, int y, Uint16 mask, Uint16 bg)
 {
-    bool inrun = false;
-    for (int x = xl; x <= xr; x++) {
-        bool m = (row[x] & mask) == bg;
-        if (m && !inrun)
-            push(x, y);
-        inrun = m;
+    int x = xl;
+    while (x <= xr) {
+        while (x <= xr && (row[x] & mask) != bg)
+            x++;
+        if (x > xr)
+            return;
+        push(x, y);
+        while (x <= xr && (row[x] & mask) == bg)
+            x++;
     }
 }
 
