@@ -291,11 +291,9 @@ TEST_F(Fill, FillCoversExactlyTheConnectedAreaOfScatteredOutlines)
     for (int bpp : {16, 32}) {
         for (int round = 0; round < 12; round++) {
             testsurface s(61, 47, bpp), before(61, 47, bpp);
-            for (testsurface *t : {&s, &before}) {
-                t->fill(bg);
-            }
             unsigned keep = seed;
             for (testsurface *t : {&s, &before}) {
+                t->fill(bg);
                 seed = keep;
                 for (int i = 0; i < 12; i++) {
                     int a = rnd(61), b = rnd(47), c = rnd(61), d = rnd(47);
