@@ -223,3 +223,16 @@ TEST_F(Loop, QuitPromptWordsStayCentredOnTheirHalvesInANarrowWindow)
     EXPECT_GT(bluein(2, 60, 310, 420), 0);
     resizewindow(INITIALW, INITIALH);
 }
+
+TEST_F(Loop, ResizeWithAnOddDepthFromAFileKeepsAWindow)
+{
+    for (int bpp : {12345, -3, 0, 17}) {
+        map[curmap].bpp = bpp;
+        resizewindow(640, 480);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->w, 640);
+        EXPECT_EQ(screen->format->BitsPerPixel, 16);
+    }
+    map[curmap].bpp = 16;
+    resizewindow(INITIALW, INITIALH);
+}

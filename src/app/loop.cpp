@@ -1,6 +1,7 @@
 #include "app/loop.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app.h"
 #include "app/mouse.h"
@@ -34,13 +35,23 @@ void quitrequest()
     }
 }
 
+// A depth the video mode accepts; a map read from a file may hold any number.
+static int windowdepth(int bpp)
+{
+    return bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32 ? bpp : INITIALBPP;
+}
+
 void resizewindow(int w, int h)
 {
-    SDL_Surface *s = setvideomode(w < MINWINDOW ? MINWINDOW : w, h < MINWINDOW ? MINWINDOW : h, map[curmap].bpp);
+    w = w < MINWINDOW ? MINWINDOW : w;
+    h = h < MINWINDOW ? MINWINDOW : h;
+    SDL_Surface *s = setvideomode(w, h, windowdepth(map[curmap].bpp));
+    if (!s)
+        s = setvideomode(w, h, INITIALBPP);
     if (!s) {
-        seterror(255);
-        setstatus("ERROR: Could not resize the window (%s).", SDL_GetError());
-        return;
+        // Without a window surface nothing can be drawn or saved from here on.
+        printf("SDL_SetVideoMode: %s\n", SDL_GetError());
+        exit(1);
     }
     screen = s;
     if (createbuffer() < 0) {

@@ -12,7 +12,10 @@
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
 #include "raster/raster.h"
+#include "view/iconcache.h"
+#include "view/link.h"
 #include "view/map.h"
+#include "view/text.h"
 #include "view/viewport.h"
 
 int readonly = FALSE;
@@ -258,6 +261,9 @@ void startupload()
 
 void cleanup()
 {
+    cleartextcache();
+    cleariconcache();
+    clearlinkcache();
     if (textmouse) SDL_FreeCursor(textmouse);
     if (objmouse) SDL_FreeCursor(objmouse);
     textmouse = objmouse = nullptr;

@@ -105,7 +105,7 @@ static int searchrect(SDL_Rect *r)
         y += m->obj[t->anchor].y;
     }
     int size = t->h < 1 ? 1 : t->h > NUMFONTS - 1 ? NUMFONTS - 1 : t->h;
-    int lh = font[size] ? TTF_FontLineSkip(font[size]) : size;
+    int lh = font[size] ? TTF_FontHeight(font[size]) : size;
     if (t->w <= 0 || lh <= 0)
         return FALSE;
     r->x = (Sint16)x;
@@ -142,9 +142,7 @@ void drawsearchflash()
         SDL_BlitSurface(veil, nullptr, screen, &dst);
         SDL_FreeSurface(veil);
     }
-    SDL_Rect u = r;
-    if (u.x >= 0 && u.y >= 0 && u.x + u.w <= screen->w && u.y + u.h <= screen->h)
-        SDL_UpdateRect(screen, u.x, u.y, u.w, u.h);
+    updatewindowrect(r.x, r.y, r.w, r.h);
 }
 
 void stepnotices(Uint32 now)
