@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include "app/app.h"
 #include "doc/document.h"
 #include "support/fixture.h"
 #include "view/hittest.h"
@@ -313,4 +316,51 @@ TEST_F(Hit, SkippingMatchesStepping)
         EXPECT_EQ(w.y, ys[i]);
         EXPECT_EQ(stepwalk(&w), i < 5 ? TRUE : FALSE);
     }
+}
+
+// Regions of the 900 x 600 window: map area 800 x 586, toolbox (800, 0)
+// 100 x 200, map box (800, 210) 100 x 210, palette (800, 440) 100 x 160;
+// the 10-point line height is 13.
+TEST_F(Hit, WindowRegionsIncludeBothEdges)
+{
+    ASSERT_EQ(TTF_FontHeight(font[10]), 13);
+    typedef int (*region)(int, int);
+    struct { const char *name; region f; int x, y, want; } cases[] = {
+        {"map", isonmap, 800, 586, TRUE},     {"map", isonmap, 801, 586, FALSE},
+        {"map", isonmap, -1, 10, FALSE},      {"map", isonmap, 0, 0, TRUE},
+        {"map", isonmap, 400, 587, FALSE},    {"map", isonmap, 400, -1, FALSE},
+        {"xbar", isonxscrollbar, 0, 571, TRUE},   {"xbar", isonxscrollbar, 0, 570, FALSE},
+        {"xbar", isonxscrollbar, 800, 585, TRUE}, {"xbar", isonxscrollbar, 801, 578, FALSE},
+        {"xbar", isonxscrollbar, 400, 586, FALSE},
+        {"ybar", isonyscrollbar, 790, 5, TRUE},   {"ybar", isonyscrollbar, 785, 300, TRUE},
+        {"ybar", isonyscrollbar, 799, 599, TRUE}, {"ybar", isonyscrollbar, 784, 5, FALSE},
+        {"ybar", isonyscrollbar, 800, 5, FALSE},
+        {"toolbox", isontoolbox, 800, 0, TRUE},   {"toolbox", isontoolbox, 900, 200, TRUE},
+        {"toolbox", isontoolbox, 799, 0, FALSE},  {"toolbox", isontoolbox, 850, 201, FALSE},
+        {"mapbox", isonmapbox, 800, 210, TRUE},   {"mapbox", isonmapbox, 900, 420, TRUE},
+        {"mapbox", isonmapbox, 850, 209, FALSE},  {"mapbox", isonmapbox, 850, 421, FALSE},
+        {"obox", isonobox, 800, 440, TRUE},       {"obox", isonobox, 900, 600, TRUE},
+        {"obox", isonobox, 850, 439, FALSE},      {"obox", isonobox, 799, 500, FALSE},
+        {"name", isonmapname, 800, 210, TRUE},    {"name", isonmapname, 900, 222, TRUE},
+        {"name", isonmapname, 850, 223, FALSE},   {"name", isonmapname, 850, 209, FALSE},
+        {"name", isonmapname, 799, 215, FALSE},   {"name", isonmapname, 901, 215, FALSE},
+        {"back", isongoback, 850, 223, TRUE},     {"back", isongoback, 850, 236, TRUE},
+        {"back", isongoback, 850, 222, FALSE},    {"back", isongoback, 850, 237, FALSE},
+        {"back", isongoback, 901, 230, FALSE},
+        {"children", isonmapboxchildren, 850, 238, TRUE},  {"children", isonmapboxchildren, 850, 420, TRUE},
+        {"children", isonmapboxchildren, 850, 237, FALSE}, {"children", isonmapboxchildren, 850, 421, FALSE},
+        {"children", isonmapboxchildren, 799, 300, FALSE},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(c.f(c.x, c.y), c.want) << c.name << " " << c.x << "," << c.y;
+}
+
+TEST_F(Hit, PointerOverClassesToolboxFirst)
+{
+    struct { int x, y, want; } cases[] = {
+        {850, 100, 1}, {850, 200, 1}, {850, 205, 0}, {850, 210, 2}, {850, 222, 2},
+        {850, 223, 3}, {850, 420, 3}, {850, 430, 0}, {850, 440, 4}, {900, 599, 4}, {400, 300, 0},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(getmousepos(c.x, c.y), c.want) << c.x << "," << c.y;
 }

@@ -164,3 +164,27 @@ TEST_F(Same, ItemsAtTheEdgesOfTheView)
     screeny = -60;
     expectsame("negative offsets");
 }
+
+// An object too tall to be drawn at all but small in area must stay
+// undrawn when kept icons are used, and must not stop a link's tip.
+TEST_F(Same, ObjectTooTallToDrawStaysUndrawn)
+{
+    library();
+    gridsize = 0;
+    addobj(FILLED, 100, -10000, 10, 20000);  // 13 x 20003 pixels of scratch
+    addobj(FILLED, 300, 100, 41, 41);
+    addlink(1, 20, 20, 0, 5, 10100, MAKESTYLE(1, 0, 3), green);
+    m()->width = 3000;
+    m()->height = 30000;
+    screenx = screeny = 0;
+    expectsame("tall object");
+    EXPECT_TRUE(is(buffer, 105, 50, white));
+    // Its scratch picture is all background: the tip stays at the attach point.
+    for (int cache : {FALSE, TRUE}) {
+        viewcache = cache;
+        int x = -7, y = -7;
+        adjustendpoint(screen, &x, &y, 320, 120, 105, 100, 1, 2);
+        EXPECT_EQ(x, 105) << cache;
+        EXPECT_EQ(y, 100) << cache;
+    }
+}

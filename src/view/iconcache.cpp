@@ -101,10 +101,14 @@ static int render(iconslot_t *e, const mapobject_t *o)
         SDL_FreeSurface(s);
         return FALSE;
     }
-    drawobject(s, o, FALSE, FALSE);
-    // Read before the first keyed copy, which may run-length encode s.
+    // Background first: an object too large for drawobject to draw is all
+    // background, as a scratch surface it fills itself would be.
     const SDL_Color &bg = map[curmap].bgcol;
     Uint32 bgvalue = SDL_MapRGB(s->format, bg.r, bg.g, bg.b);
+    SDL_FillRect(s, nullptr, bgvalue);
+    drawobject(s, o, FALSE, FALSE);
+    SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, bgvalue);
+    // Read before the first keyed copy, which may run-length encode s.
     int bpp = s->format->BytesPerPixel;
     for (int y = 0; y < s->h; y++) {
         const Uint8 *row = (const Uint8 *)s->pixels + y * s->pitch;

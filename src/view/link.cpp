@@ -152,9 +152,12 @@ static void openicon(scratchicon_t *si, SDL_Surface *like, const mapobject_t *o)
                                    f->Bmask, f->Amask);
     if (!si->own)
         return;
-    drawobject(si->own, o, FALSE, FALSE);
+    // Filled first, so that an object drawobject will not draw reads as
+    // background throughout.
     const SDL_Color &bg = map[curmap].bgcol;
     si->bgvalue = SDL_MapRGB(si->own->format, bg.r, bg.g, bg.b);
+    SDL_FillRect(si->own, nullptr, si->bgvalue);
+    drawobject(si->own, o, FALSE, FALSE);
 }
 
 // TRUE when the icon shows something at (x, y) of its scratch surface;
