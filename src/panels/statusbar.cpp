@@ -8,6 +8,7 @@
 #include "app/states.h"
 #include "doc/document.h"
 #include "raster/raster.h"
+#include "view/items.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
@@ -92,26 +93,30 @@ void setsearchflash(int num)
     }
 }
 
-// The window rectangle of the selected text item, or FALSE when none is selected.
+// The window rectangle of the selected text item, cut to the window;
+// FALSE when none is selected or nothing of it is on the window. What lies
+// off the window cannot be veiled, so the cut changes no pixel.
 static int searchrect(SDL_Rect *r)
 {
     const map_t *m = &map[curmap];
-    if (m->selecteditemtype != T_TEXT || m->selecteditem < 0 || m->selecteditem >= m->numtext)
+    int sel = m->selecteditem;
+    if (m->selecteditemtype != T_TEXT || sel < 0 || sel >= m->numtext || sel >= MAXTEXT)
         return FALSE;
-    const text_t *t = &m->textob[m->selecteditem];
-    int x = t->x - screenx, y = t->y - screeny;
-    if (t->anchor >= 0 && t->anchor < m->numobjects) {
-        x += m->obj[t->anchor].x;
-        y += m->obj[t->anchor].y;
-    }
-    int size = t->h < 1 ? 1 : t->h > NUMFONTS - 1 ? NUMFONTS - 1 : t->h;
-    int lh = font[size] ? TTF_FontHeight(font[size]) : size;
-    if (t->w <= 0 || lh <= 0)
+    const text_t *t = &m->textob[sel];
+    int left, top;
+    textcorner(t, &left, &top);
+    long long x1 = (long long)left - screenx, y1 = (long long)top - screeny;
+    long long x2 = x1 + t->w, y2 = y1 + fontheight(textsize(t));
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > screen->w) x2 = screen->w;
+    if (y2 > screen->h) y2 = screen->h;
+    if (x2 <= x1 || y2 <= y1)
         return FALSE;
-    r->x = (Sint16)x;
-    r->y = (Sint16)y;
-    r->w = (Uint16)t->w;
-    r->h = (Uint16)lh;
+    r->x = (Sint16)x1;
+    r->y = (Sint16)y1;
+    r->w = (Uint16)(x2 - x1);
+    r->h = (Uint16)(y2 - y1);
     return TRUE;
 }
 
