@@ -68,9 +68,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s OUT.bmp\n", argv[0]);
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setprogdir();
-    if (initgraphics() != 0) {
+    if (startheadless() != 0) {
         fprintf(stderr, "%s: cannot start the graphics\n", argv[0]);
         return 1;
     }

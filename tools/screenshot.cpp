@@ -14,9 +14,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s OUTPUT.bmp [MAP]\n", argv[0]);
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setprogdir();
-    if (initgraphics() != 0)
+    if (startheadless() != 0)
         return 1;
     buildcampus();
     if (argc == 3) {

@@ -45,6 +45,10 @@ int initgraphics();
 // Loads the file named on the command line (in text), then empties text.
 // Later loads are the user's own and get their green notice again.
 void startupload();
+// Graphics start-up for the programs without a window of their own: SDL's
+// dummy video driver unless one is chosen, the data directory, initgraphics.
+// 0 on success, -1 when no video mode could be set.
+int startheadless();
 // Exit handler: cursors, fonts, SDL.
 void cleanup();
 // Recomposes the window caption "%s v%s - %s %s".

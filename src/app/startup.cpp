@@ -249,6 +249,13 @@ int initgraphics()
     return 0;
 }
 
+int startheadless()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setprogdir();
+    return initgraphics();
+}
+
 void startupload()
 {
     if (autoload) {

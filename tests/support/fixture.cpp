@@ -22,11 +22,9 @@ void startgraphics()
     static bool started = false;
     if (started)
         return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KELVANEDIR", KELVANE_DATADIR, 1);
-    setprogdir();
-    if (initgraphics() != 0) {
+    if (startheadless() != 0) {
         fprintf(stderr, "graphics start-up failed\n");
         exit(1);
     }
