@@ -366,3 +366,62 @@ TEST_F(Png, PictureShowsItemsBeyondTheWindowWithoutSelectionMarks)
     EXPECT_EQ(px(0, 0), bytes({0, 0, 248}));        // no grid line
     EXPECT_EQ(px(1239, 889), bytes({0, 0, 248}));
 }
+
+TEST_F(Png, OneBitSurfaceIsWrittenThroughTheCopy)
+{
+    // Eight pixels to a byte: rows are far shorter than one byte per pixel.
+    SDL_Surface *s = makesurface(100, 2, 1, 0, 0, 0, 0);
+    SDL_Color cols[2] = {{10, 20, 30, 0}, {200, 100, 50, 0}};
+    SDL_SetColors(s, cols, 0, 2);
+    Uint8 *p = (Uint8 *)s->pixels;
+    memset(p, 0xaa, (size_t)s->pitch);      // row 0: 1, 0, 1, 0, ... from the high bit
+    memset(p + s->pitch, 0, (size_t)s->pitch);  // row 1: all 0
+    std::string path = dir + "/bits.png";
+    ASSERT_EQ(SavePNG(path.c_str(), s, -1), 0) << SDL_GetError();
+    pngimage_t img = readpng(path);
+    ASSERT_TRUE(img.ok);
+    EXPECT_EQ(img.colortype, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(img.width, 100);
+    std::vector<Uint8> row0, row1;
+    for (int x = 0; x < 100; x++) {
+        std::vector<Uint8> c = x % 2 == 0 ? bytes({200, 100, 50}) : bytes({10, 20, 30});
+        row0.insert(row0.end(), c.begin(), c.end());
+        row1.insert(row1.end(), {10, 20, 30});
+    }
+    EXPECT_EQ(img.rows[0], row0);
+    EXPECT_EQ(img.rows[1], row1);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(Png, FourBitSurfaceThatCannotBeCopiedIsRefused)
+{
+    SDL_Surface *s = makesurface(100, 4, 4, 0, 0, 0, 0);
+    std::string path = dir + "/nibbles.png";
+    EXPECT_EQ(SavePNG(path.c_str(), s, -1), -1);
+    EXPECT_STREQ(SDL_GetError(), "Couldn't blit surface to temp surface");
+    SDL_FreeSurface(s);
+}
+
+TEST_F(Png, SuccessfulExportsGiveTheirMessagesAndGreenNotice)
+{
+    struct {
+        const char *name, *message;
+    } cases[] = {
+        {"/ok.png", "Successfully exported map to PNG file '%s'.\n"},
+        {"/ok.bmp", "Successfully exported map to Microsoft BMP file '%s'.\n"},
+        {"/ok.svg", "Successfully exported map to Scalable Vector Graphics file '%s'.\n"},
+    };
+    for (const auto &c : cases) {
+        std::string path = dir + c.name;
+        char want[TEXTLEN * 2];
+        snprintf(want, sizeof want, c.message, path.c_str());
+        errorflash = 255;
+        infoflash = 0;
+        snprintf(text, sizeof text, "%s", path.c_str());
+        ASSERT_EQ(savemap(), 0) << statustext;
+        // Drawing the bar drops the message's trailing newline.
+        EXPECT_EQ(std::string(statustext) + "\n", want);
+        EXPECT_EQ(infoflash, 255) << c.name;
+        EXPECT_EQ(errorflash, 0) << c.name;
+    }
+}

@@ -36,6 +36,10 @@ static int zliblevel(int compression)
     return compression;
 }
 
+// One byte per pixel, indexing the palette. Surfaces of 1, 2 or 4 bits per
+// pixel pack several pixels into a byte and go through the 24-bit copy.
+static int ispaletteformat(const SDL_PixelFormat *f) { return f->BitsPerPixel == 8; }
+
 // 24-bit RGB, or 32-bit RGBA, in the byte order PNG wants.
 static int isdirectformat(const SDL_PixelFormat *f)
 {
@@ -114,7 +118,7 @@ static void writeheader(pngjob_t *job, SDL_Surface *surf, int compression)
     if (level == 0)
         png_set_filter(job->png, 0, PNG_FILTER_NONE);
     png_set_compression_level(job->png, level);
-    int type = surf->format->BytesPerPixel == 1 ? PNG_COLOR_TYPE_PALETTE
+    int type = ispaletteformat(surf->format) ? PNG_COLOR_TYPE_PALETTE
              : surf->format->Amask ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(job->png, job->info, (png_uint_32)surf->w, (png_uint_32)surf->h, 8, type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -144,11 +148,11 @@ static int writepng(pngjob_t *job, SDL_RWops *src, SDL_Surface *surf, int compre
     }
     png_set_write_fn(job->png, src, png_write_data, nullptr);
     writeheader(job, surf, compression);
-    if (surf->format->BytesPerPixel == 1 && setpalette(job, surf) < 0)
+    if (ispaletteformat(surf->format) && setpalette(job, surf) < 0)
         return -1;
     png_write_info(job->png, job->info);
     SDL_Surface *from = surf;
-    if (surf->format->BytesPerPixel != 1 && !isdirectformat(surf->format) && !(from = makecopy(job, surf)))
+    if (!ispaletteformat(surf->format) && !isdirectformat(surf->format) && !(from = makecopy(job, surf)))
         return -1;
     if (SDL_MUSTLOCK(from)) {
         if (SDL_LockSurface(from) < 0)
