@@ -188,3 +188,11 @@ TEST_F(Export, WrongArgumentsGiveUsageAndStatusTwo)
     }
     EXPECT_FALSE(exists(dir + "/all.map"));
 }
+
+TEST_F(Export, NeedsNoDisplayWhateverDriverIsAsked)
+{
+    runresult r = run({"doc.map", "out.png"}, {"SDL_VIDEODRIVER=x11", "DISPLAY"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.output + r.errors, "");
+    EXPECT_EQ(readall(dir + "/out.png").rfind("\x89PNG\r\n", 0), 0u);
+}

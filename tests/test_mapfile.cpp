@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/states.h"
@@ -706,4 +707,101 @@ TEST_F(MapFile, MalformedFilesAreRefusedWholeWithTheirReason)
         EXPECT_STREQ(currentfilename, "before.map") << b.what;
         EXPECT_EQ(modified, TRUE) << b.what;
     }
+}
+
+TEST_F(MapFile, NamesOfNoFileCannotBeOpened)
+{
+    // The temporary file beside such a name would land in the wrong place.
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    setmod(TRUE);
+    EXPECT_EQ(saveas(""), -1);
+    EXPECT_STATUS("ERROR: Could not open ''.\n");
+    EXPECT_EQ(saveas("sub/"), -1);
+    EXPECT_STATUS("ERROR: Could not open 'sub/'.\n");
+    EXPECT_EQ(modified, TRUE);
+    EXPECT_EQ(runprogram("/bin/ls", {"-A", "."}, "", {}).output, "sub\n");
+    EXPECT_EQ(runprogram("/bin/ls", {"-A", "sub"}, "", {}).output, "");
+    ASSERT_EQ(chdir(here), 0);
+}
+
+TEST_F(MapFile, StatusBarShowsSavingMapWhileTheFileIsWritten)
+{
+    // The bar is drawn with "Saving map..." before writing; the success
+    // message is left for the caller's redraw.
+    auto bar = [] {
+        std::vector<Uint32> px;
+        for (int y = screen->h - 14; y < screen->h; y++)
+            for (int x = 0; x < screen->w - 100; x++)
+                px.push_back(pixelvalue(screen, x, y));
+        return px;
+    };
+    setstatus("Saving map...\n");
+    drawstatusbar();
+    std::vector<Uint32> saving = bar();
+    setstatus("Something else entirely\n");
+    drawstatusbar();
+    std::vector<Uint32> other = bar();
+    ASSERT_NE(saving, other);
+    ASSERT_EQ(saveas(dir + "/bar.map"), 0);
+    EXPECT_EQ(bar(), saving);
+}
+
+TEST_F(MapFile, OldLayoutSectionsInTheirOrder)
+{
+    // Map 0 "A": two 24-byte objects, a link, a text; map 1 "B": empty.
+    bytes_t f;
+    f.i32(2);
+    f.i32(640).i32(480).i32(16).col(1, 2, 3, 0).col(4, 5, 6, 0);
+    f.i32(4).i32(2).i32(1).i32(1).i32(1).str("A").zeros(1);
+    f.i32(1).i32(T_OBJECT).i32(0).i32(T_LINK).i32(0).i32(T_OBJECT).i32(0).i32(T_TEXT);
+    f.i32(1).i32(2).i32(3).i32(0).i32(4).i32(5).i32(2);
+    for (int p = 0; p < MAXLINKPOINTS; p++)
+        f.i32(10 * p).i32(10 * p + 1);
+    f.col(7, 8, 9, 100).i32(0);
+    f.i32(3).i32(11).i32(12).i32(13).i32(14).i32(1);
+    f.i32(6).i32(21).i32(22).i32(23).i32(24).i32(-1);
+    f.str("old text").zeros(TEXTLEN - 8).i32(31).i32(32).i32(33).i32(12).col(40, 41, 42, 99).i32(1);
+    f.i32(800).i32(586).i32(16).col(255, 255, 255, 0).col(90, 90, 90, 0);
+    f.i32(0).i32(0).i32(0).i32(0).i32(1).str("B").zeros(1);
+    ASSERT_EQ(f.b.size(), 4u + (41 + 1 + 8 * 4 + 196 + 24 * 2 + 536) + (41 + 1));
+    std::string path = dir + "/old2.map";
+    writefile(path, f.b);
+    ASSERT_EQ(loadfrom(path), 0) << statustext;
+    EXPECT_STATUS(("Successfully loaded map from '" + path + "' (2 maps). [file version: 'OLD']\n").c_str());
+    const map_t &m = map[0];
+    EXPECT_STREQ(m.name, "A");
+    EXPECT_EQ(m.bpp, 16);
+    expectsamecolour(m.bgcol, SDL_Color{1, 2, 3, 0}, "bgcol");
+    expectsamecolour(m.boxcol, SDL_Color{4, 5, 6, 0}, "boxcol");
+    EXPECT_EQ(m.thing[1].type, T_LINK);
+    EXPECT_EQ(m.thing[2].id, 0);
+    const link_t &l = m.olink[0];
+    EXPECT_EQ(l.srcobj, 1);
+    EXPECT_EQ(l.srcxoff, 2);
+    EXPECT_EQ(l.dstyoff, 5);
+    EXPECT_EQ(l.npoints, 2);
+    EXPECT_EQ(l.point[19].x, 190);
+    EXPECT_EQ(l.point[19].y, 191);
+    expectsamecolour(l.col, SDL_Color{7, 8, 9, 1}, "link colour");
+    EXPECT_EQ(l.style, 1);
+    const mapobject_t &a = m.obj[0], &b = m.obj[1];
+    EXPECT_EQ(a.type, 3);
+    EXPECT_EQ(a.x, 11);
+    EXPECT_EQ(a.child, 1);
+    EXPECT_EQ(b.type, 6);
+    EXPECT_EQ(b.w, 23);
+    EXPECT_EQ(b.child, -1);
+    expectsamecolour(a.fillcol, nofill, "first fill");
+    expectsamecolour(b.fillcol, nofill, "second fill");
+    const text_t &t = m.textob[0];
+    EXPECT_STREQ(t.text, "old text");
+    EXPECT_EQ(t.x, 31);
+    EXPECT_EQ(t.h, 12);
+    expectsamecolour(t.c, SDL_Color{40, 41, 42, 0}, "text colour");
+    EXPECT_EQ(t.anchor, 1);
+    EXPECT_STREQ(map[1].name, "B");
+    EXPECT_EQ(map[1].numthings, 0);
 }

@@ -369,3 +369,59 @@ TEST_F(Svg, CurvePathAndPolygonInOneGroupAreBothClosed)
               "<path d=\"M3 3 L0 0 \" style=\"fill:rgb(20,30,40);stroke:rgb(5,5,5);stroke-width:1\"/>\n"
               "</g>\n");
 }
+
+TEST_F(Svg, ArrowTipsMoveOntoTheObjectsOutlines)
+{
+    // A red square filling the whole 20 x 20 box: the walk leaves an object
+    // at the first point past its box, x + w + 1 (boxes include both edges).
+    settype({prim(V_BOX, 0, 0, 10, 10, rgb(255, 0, 0), rgb(255, 0, 0))});
+    addobject(0, 0, 20, 20);
+    addobject(200, 60, 20, 20);
+    // Start (10, 10), bend (150, 10), end (210, 70): the last segment runs at 45 degrees.
+    addlink(0, 10, 10, 1, 10, 10, {xy_t{150, 10}}, rgb(0, 0, 0), 0x030001);
+    const std::string group = "style=\"fill:rgb(255,0,0);stroke-width:1;stroke:rgb(255,0,0)\"/>\n</g>\n";
+    const char *barb = " style=\"stroke:rgb(0,0,0);stroke-width:1; \"/>\n";
+    const char *seg = " style=\"stroke:rgb(0,0,0);stroke-width:1; ;\"/>\n";
+    // start tip (21, 10), angle 0, L = 3: barbs to (24, 7) and (24, 13).
+    // end: walking back from (210, 70) along the diagonal, (199, 59) is the
+    // first point outside; angle 45 degrees plus pi: A = trunc(-3 * 1.414) = -4,
+    // B and C are |x| < 1 and truncate to 0.
+    EXPECT_EQ(body(), "<g id=\"object0\" >\n<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" " + group +
+                      "<g id=\"object1\" >\n<rect x=\"200\" y=\"60\" width=\"20\" height=\"20\" " + group +
+                      "<line x1=\"10\" y1=\"10\" x2=\"150\" y2=\"10\"" + seg +
+                      "<line x1=\"21\" y1=\"10\" x2=\"24\" y2=\"7\"" + barb +
+                      "<line x1=\"21\" y1=\"10\" x2=\"24\" y2=\"13\"" + barb +
+                      "<line x1=\"199\" y1=\"59\" x2=\"195\" y2=\"59\"" + barb +
+                      "<line x1=\"199\" y1=\"59\" x2=\"199\" y2=\"55\"" + barb +
+                      "<line x1=\"150\" y1=\"10\" x2=\"199\" y2=\"59\"" + seg);
+}
+
+TEST_F(Svg, FlowLinkKeepsItsAttachPointsAsTips)
+{
+    settype({prim(V_BOX, 0, 0, 10, 10, rgb(255, 0, 0), rgb(255, 0, 0))});
+    addobject(0, 0, 20, 20);
+    addobject(100, 0, 20, 20);
+    map[0].numthings = 0;
+    addlink(0, 10, 10, 1, 10, 10, {}, rgb(0, 0, 0, 3), 0x010001);
+    showflows = TRUE;
+    const char *barb = " style=\"stroke:rgb(0,0,0);stroke-width:1; \"/>\n";
+    EXPECT_EQ(body(), std::string("<line x1=\"10\" y1=\"10\" x2=\"13\" y2=\"7\"") + barb +
+                      "<line x1=\"10\" y1=\"10\" x2=\"13\" y2=\"13\"" + barb +
+                      "<line x1=\"10\" y1=\"10\" x2=\"110\" y2=\"10\" style=\"stroke:rgb(0,0,0);stroke-width:1; ;\"/>\n");
+}
+
+TEST_F(Svg, ObjectTypesOutsideTheLibraryAsOnTheScreen)
+{
+    settype({prim(V_LINE, 0, 0, 10, 10, rgb(1, 2, 3))});
+    int keep = numobjtypes;
+    numobjtypes = 1;
+    addobject(0, 0, 10, 10);
+    map[0].obj[0].type = -3;  // no picture
+    addobject(0, 0, 10, 10);
+    map[0].obj[1].type = 7;   // the last type of the library
+    EXPECT_EQ(body(), "<g id=\"object0\" >\n</g>\n"
+                      "<g id=\"object1\" >\n"
+                      "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" style=\"stroke:rgb(1,2,3);stroke-width:1\"/>\n"
+                      "</g>\n");
+    numobjtypes = keep;
+}

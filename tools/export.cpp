@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     options_t o;
     if (parseargs(argc, argv, &o) < 0)
         return badargs();
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a window, whatever the caller set
     // Diagnostics the editor prints on standard output belong with the errors here.
     fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);

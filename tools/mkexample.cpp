@@ -18,7 +18,7 @@ int main(int argc, char **argv)
         fputs("usage: kelvane-mkexample OUTPUT\n", stderr);
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a window, whatever the caller set
     fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     setprogdir();
@@ -30,7 +30,8 @@ int main(int argc, char **argv)
     buildcampus();
     snprintf(text, sizeof text, "%s", argv[1]);
     if (savemap() != 0) {
-        fprintf(stderr, "%s\n", statustext);
+        size_t n = strlen(statustext);
+        fprintf(stderr, "%s%s", statustext, n && statustext[n - 1] == '\n' ? "" : "\n");
         return 1;
     }
     return 0;

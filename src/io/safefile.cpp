@@ -44,6 +44,8 @@ int opensafe(safefile_t *sf, const char *filename)
     sf->f = nullptr;
     sf->tmpname[0] = sf->target[0] = '\0';
     sf->oldmode = 0666 & ~currentumask();
+    if (!filename[0])
+        return -1;  // names no file
     if (resolvetarget(filename, sf->target) < 0)
         return openinplace(sf, filename);  // a dangling link: create what it names
     struct stat st;
@@ -53,6 +55,8 @@ int opensafe(safefile_t *sf, const char *filename)
         sf->oldmode = (int)(st.st_mode & 07777);
     }
     const char *slash = strrchr(sf->target, '/');
+    if (slash && !slash[1])
+        return openinplace(sf, filename);  // a directory's name: fails as fopen does
     int dirlen = slash ? (int)(slash - sf->target) + 1 : 0;
     // The base name is cut so that a long one still leaves room for the suffix.
     int n = snprintf(sf->tmpname, sizeof sf->tmpname, "%.*s.%.200s.XXXXXX", dirlen, sf->target,

@@ -235,14 +235,14 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
     }
 }
 
-// Types beyond the loaded library are drawn as its last type.
+// As on the screen: types beyond the loaded library are drawn as its last
+// type; a negative type has no picture.
 static const vectorimg_t *typeimage(int type)
 {
-    if (numobjtypes <= 0)
+    int types = numobjtypes < MAXOBJTYPES ? numobjtypes : MAXOBJTYPES;
+    if (type < 0 || types <= 0)
         return nullptr;
-    if (type < 0) type = 0;
-    if (type >= numobjtypes) type = numobjtypes - 1;
-    return &objtype[type].vimg;
+    return &objtype[type < types ? type : types - 1].vimg;
 }
 
 void drawobjectSVG(SDL_Surface *, const mapobject_t *o, int)
