@@ -351,6 +351,8 @@ TEST_F(MapFile, SavingSetsNameAndClearsModified)
     setmod(TRUE);
     std::string path = dir + "/saved.map";
     ASSERT_EQ(saveas(path), 0);
+    // Not drawn yet, so the message still ends in its newline.
+    EXPECT_EQ(std::string(statustext), "Successfully saved map to '" + path + "'.\n");
     EXPECT_EQ(modified, FALSE);
     EXPECT_STREQ(currentfilename, path.c_str());
     EXPECT_EQ(infoflash, 255);
@@ -609,7 +611,7 @@ TEST_F(MapFile, MissingFileLeavesDocument)
     std::string path = dir + "/none.map";
     snprintf(map[0].name, sizeof map[0].name, "kept");
     ASSERT_EQ(loadfrom(path), -1);
-    EXPECT_STATUS(("ERROR: Cannot open '" + path + "'.\n").c_str());
+    EXPECT_EQ(std::string(statustext), "ERROR: Cannot open '" + path + "'.\n");
     EXPECT_EQ(errorflash, 255);
     EXPECT_STREQ(map[0].name, "kept");
 }
@@ -747,6 +749,15 @@ TEST_F(MapFile, StatusBarShowsSavingMapWhileTheFileIsWritten)
     ASSERT_NE(saving, other);
     ASSERT_EQ(saveas(dir + "/bar.map"), 0);
     EXPECT_EQ(bar(), saving);
+    // A load that cannot open its file leaves "Loading map..." on the bar for the caller's redraw.
+    setstatus("Loading map...\n");
+    drawstatusbar();
+    std::vector<Uint32> loading = bar();
+    setstatus("Something else entirely\n");
+    drawstatusbar();
+    ASSERT_NE(loading, bar());
+    ASSERT_EQ(loadfrom(dir + "/none.map"), -1);
+    EXPECT_EQ(bar(), loading);
 }
 
 TEST_F(MapFile, OldLayoutSectionsInTheirOrder)
