@@ -1,6 +1,7 @@
 // Reading pixels back, the flood fill and the pixels saved under a line.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -212,6 +213,11 @@ TEST_F(Fill, LinelenCountsThePointsOfTheLongerAxis)
     EXPECT_EQ(linelen(0, 0, -7, 3), 8);
     EXPECT_EQ(linelen(2, 9, 2, 0), 10);
     EXPECT_EQ(linelen(5, 5, 9, 9), 5);
+    // Longer lines than a buffer of int size can hold are cut to fit one.
+    EXPECT_EQ(linelen(INT_MIN, 0, INT_MAX, 0), INT_MAX - 4);
+    EXPECT_EQ(linelen(0, -1, 0, INT_MAX - 6), INT_MAX - 4);
+    EXPECT_EQ(linelen(0, 0, 0, INT_MAX - 6), INT_MAX - 5);
+    EXPECT_EQ(LINEBUFINTS(linelen(0, INT_MAX, 0, INT_MIN)), INT_MAX);
 }
 
 // A surface whose every pixel has its own colour.

@@ -8,7 +8,8 @@ int linelen(int x1, int y1, int x2, int y2)
 {
     long long dx = llabs((long long)x2 - x1), dy = llabs((long long)y2 - y1);
     long long n = (dx > dy ? dx : dy) + 1;
-    return n > INT_MAX ? INT_MAX : (int)n;
+    // The buffer's size, LINEBUFINTS(n), must still be an int.
+    return n > INT_MAX - 4 ? INT_MAX - 4 : (int)n;
 }
 
 void copyline(SDL_Surface *screen, int x1, int y1, int x2, int y2, int *lbuf)
@@ -17,8 +18,11 @@ void copyline(SDL_Surface *screen, int x1, int y1, int x2, int y2, int *lbuf)
     lbuf[1] = y1;
     lbuf[2] = x2;
     lbuf[3] = y2;
-    int i = 0;
+    // A line of more points than an int counts has them cut at the buffer's end.
+    int n = linelen(x1, y1, x2, y2), i = 0;
     walkline(x1, y1, x2, y2, [&](int x, int y) {
+        if (i >= n)
+            return;
         int slot = 4 + i++;
         lbuf[slot] = 0;
         if (x < 0 || y < 0 || x >= screen->w || y >= screen->h)
@@ -32,8 +36,10 @@ void copyline(SDL_Surface *screen, int x1, int y1, int x2, int y2, int *lbuf)
 void pasteline(SDL_Surface *screen, const int *lbuf)
 {
     int x1 = lbuf[0], y1 = lbuf[1], x2 = lbuf[2], y2 = lbuf[3];
-    int i = 0;
+    int n = linelen(x1, y1, x2, y2), i = 0;
     walkline(x1, y1, x2, y2, [&](int x, int y) {
+        if (i >= n)
+            return;
         SDL_Color c = {0, 0, 0, 0};
         SDL_GetRGB((Uint32)lbuf[4 + i++], screen->format, &c.r, &c.g, &c.b);
         drawpixel(screen, x, y, c);

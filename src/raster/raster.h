@@ -66,7 +66,9 @@ void floodfill(SDL_Surface *dest, int x, int y, SDL_Color fillcol);
 // Fills from (x, y) over the pixels of colour bgcol (compared by RGB).
 void floodfill4(SDL_Surface *dest, int x, int y, SDL_Color fillcol, SDL_Color bgcol);
 
-// Points of the one-pixel line from (x1, y1) to (x2, y2), both ends included.
+// Points of the one-pixel line from (x1, y1) to (x2, y2), both ends included;
+// at most INT_MAX - 4, so that LINEBUFINTS of it is an int. copyline and
+// pasteline touch no more points than this.
 int linelen(int x1, int y1, int x2, int y2);
 // Backing buffer of a line: x1, y1, x2, y2, then linelen() pixel values in
 // drawing order. The caller mallocs LINEBUFINTS(n) ints and frees them.
