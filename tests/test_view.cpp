@@ -7,6 +7,7 @@
 #include "app/states.h"
 #include "raster/raster.h"
 #include "test_viewdoc.h"
+#include "view/hittest.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -430,4 +431,31 @@ TEST_F(View, HugeValuesFromAFile)
     drawmap(TRUE);
     state = S_NONE;
     EXPECT_TRUE(is(buffer, 5, 5, blue));  // the link's marker at its start
+}
+
+// Anchored texts and link ends whose offsets from a file would overflow the
+// int sum are neither drawn, hit nor marked wrongly, and do not overflow.
+TEST_F(View, HugeOffsetsFromAnchorObjects)
+{
+    gridsize = 0;
+    addobj(EMPTY, 2147483000, -2147483000, 20, 20);
+    addobj(FILLED, 100, 100, 41, 41);
+    addtext("far", 2000, -2000, 12, 0);
+    addlink(0, 2000, -2000, 1, 20, 20, MAKESTYLE(1, 0, 3), green);
+    m()->textob[0].w = 30;
+    m()->selecteditem = 0;
+    m()->selecteditemtype = T_TEXT;
+    showflows = TRUE;
+    state = S_FLOWS;
+    m()->textob[0].c.unused |= COL_FLOW;
+    m()->olink[0].col.unused |= COL_FLOW;
+    drawmap(TRUE);
+    state = S_NONE;
+    EXPECT_TRUE(is(buffer, 104, 104, red));
+    EXPECT_EQ(count(buffer, 110, 110, 130, 130, blue), 441);  // the link's end marker
+    EXPECT_EQ(thingat(105, 105), 1);
+    EXPECT_EQ(textat(105, 105), -1);
+    m()->selecteditemtype = T_LINK;
+    drawmap(TRUE);
+    EXPECT_TRUE(is(buffer, 104, 104, red));
 }

@@ -103,9 +103,9 @@ static int searchrect(SDL_Rect *r)
     if (m->selecteditemtype != T_TEXT || sel < 0 || sel >= m->numtext || sel >= MAXTEXT)
         return FALSE;
     const text_t *t = &m->textob[sel];
-    int left, top;
+    long long left, top;
     textcorner(t, &left, &top);
-    long long x1 = (long long)left - screenx, y1 = (long long)top - screeny;
+    long long x1 = left - screenx, y1 = top - screeny;
     long long x2 = x1 + t->w, y2 = y1 + fontheight(textsize(t));
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;

@@ -27,7 +27,7 @@ static int hittext(int id, int x, int y)
     if (id < 0 || id >= m->numtext || id >= MAXTEXT || hidden(id, T_TEXT))
         return FALSE;
     const text_t *t = &m->textob[id];
-    int left, top;
+    long long left, top;
     textcorner(t, &left, &top);
     return inbox(left, top, t->w, t->h, x, y);
 }

@@ -1,5 +1,7 @@
 #include "view/items.h"
 
+#include <climits>
+
 #include "doc/document.h"
 
 const mapobject_t *mapobj(int id)
@@ -17,15 +19,22 @@ int linkpoints(const link_t *l)
     return l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
 }
 
+// A sum of a position and an offset from a file, held inside the int range.
+static int offsetpos(int pos, int off)
+{
+    long long v = (long long)pos + off;
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
+}
+
 int linkends(const link_t *l, xy_t *s, xy_t *e)
 {
     const mapobject_t *a = mapobj(l->srcobj), *b = mapobj(l->dstobj);
     if (!a || !b)
         return FALSE;
-    s->x = a->x + l->srcxoff;
-    s->y = a->y + l->srcyoff;
-    e->x = b->x + l->dstxoff;
-    e->y = b->y + l->dstyoff;
+    s->x = offsetpos(a->x, l->srcxoff);
+    s->y = offsetpos(a->y, l->srcyoff);
+    e->x = offsetpos(b->x, l->dstxoff);
+    e->y = offsetpos(b->y, l->dstyoff);
     return TRUE;
 }
 
@@ -34,7 +43,7 @@ int textanchorobj(const text_t *t)
     return mapobj(t->anchor) ? t->anchor : -1;
 }
 
-void textcorner(const text_t *t, int *x, int *y)
+void textcorner(const text_t *t, long long *x, long long *y)
 {
     *x = t->x;
     *y = t->y;

@@ -8,12 +8,13 @@
 const mapobject_t *mapobj(int id);
 // Bend points of a link that can be read: npoints held within 0..20.
 int linkpoints(const link_t *l);
-// Start and end point in map coordinates; FALSE (and nothing written) when
-// an end object is not on the map.
+// Start and end point in map coordinates, each held inside the int range;
+// FALSE (and nothing written) when an end object is not on the map.
 int linkends(const link_t *l, xy_t *s, xy_t *e);
 // Top-left corner of a text item in map coordinates: its position plus the
-// anchor object's corner; an anchor that names no object counts as none.
-void textcorner(const text_t *t, int *x, int *y);
+// anchor object's corner, wide so that no sum overflows; an anchor that
+// names no object counts as none.
+void textcorner(const text_t *t, long long *x, long long *y);
 // The anchor object of a text item, or -1 (also for an anchor naming nothing).
 int textanchorobj(const text_t *t);
 

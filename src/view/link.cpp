@@ -301,9 +301,9 @@ void drawflowbox(SDL_Surface *dest, int oid, int otype)
     case T_TEXT:
         if (oid >= 0 && oid < m->numtext && oid < MAXTEXT) {
             const text_t *t = &m->textob[oid];
-            int left, top;
+            long long left, top;
             textcorner(t, &left, &top);
-            int x = view((long long)left - screenx), y = view((long long)top - screeny);
+            int x = view(left - screenx), y = view(top - screeny);
             drawbox(dest, x, y, view((long long)x + t->w), view((long long)y + t->h), blue, nullptr);
         }
         break;

@@ -127,7 +127,7 @@ static void cornermarks(SDL_Surface *dest, long long left, long long top, long l
 
 static void textmarks(SDL_Surface *dest, const text_t *t, SDL_Color c)
 {
-    int left, top;
+    long long left, top;
     textcorner(t, &left, &top);
     cornermarks(dest, left, top, t->w, fontheight(textsize(t)), c);
 }

@@ -109,7 +109,7 @@ void drawtext(SDL_Surface *dest, const text_t *t, int adjust)
     TTF_Font *f = font[textsize(t)];
     if (!f)
         return;
-    int x, y;
+    long long x, y;
     textcorner(t, &x, &y);
     if (adjust) {
         x -= screenx;
