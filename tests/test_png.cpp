@@ -353,6 +353,8 @@ TEST_F(Png, PictureShowsItemsBeyondTheWindowWithoutSelectionMarks)
     setmod(TRUE);  // extent: 1040 + 200 by 690 + 200
     m->selecteditem = 0;
     m->selecteditemtype = T_OBJECT;
+    screenx = 300;  // the view's scroll position does not move the picture
+    screeny = 200;
     std::string path = dir + "/far.png";
     snprintf(text, sizeof text, "%s", path.c_str());
     ASSERT_EQ(savemap(), 0) << statustext;
@@ -365,6 +367,9 @@ TEST_F(Png, PictureShowsItemsBeyondTheWindowWithoutSelectionMarks)
     EXPECT_EQ(px(1000, 650), bytes({248, 0, 0}));  // a selection mark would be black here
     EXPECT_EQ(px(0, 0), bytes({0, 0, 248}));        // no grid line
     EXPECT_EQ(px(1239, 889), bytes({0, 0, 248}));
+    EXPECT_EQ(px(720, 450), bytes({0, 0, 248}));  // where the scrolled view shows the object
+    EXPECT_EQ(px(850, 10), bytes({0, 0, 248}));   // where the window has its toolbox
+    EXPECT_EQ(px(10, 592), bytes({0, 0, 248}));   // and its status bar
 }
 
 TEST_F(Png, OneBitSurfaceIsWrittenThroughTheCopy)
