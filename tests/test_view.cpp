@@ -459,3 +459,24 @@ TEST_F(View, HugeOffsetsFromAnchorObjects)
     drawmap(TRUE);
     EXPECT_TRUE(is(buffer, 104, 104, red));
 }
+
+// An object as wide as the int range reaches is too large to draw; the map
+// around it, its selection marks and a link's tip into it are still drawn.
+TEST_F(View, ObjectAsWideAsTheIntRange)
+{
+    gridsize = 0;
+    addobj(FILLED, 0, 0, 2147483647, 20);
+    addobj(FILLED, 100, 100, 41, 41);
+    addlink(1, 20, 20, 0, 300, 10, MAKESTYLE(1, 0, 3), green);
+    m()->selecteditem = 0;
+    m()->selecteditemtype = T_OBJECT;
+    drawmap(TRUE);
+    EXPECT_TRUE(is(buffer, 110, 110, red));
+    EXPECT_TRUE(is(buffer, 300, 15, white));
+    // The link's end stays at its attach point (300, 10): the wide object's
+    // picture is all background.
+    EXPECT_TRUE(is(buffer, 300, 10, green));
+    EXPECT_TRUE(is(buffer, 0, 0, black));  // corner mark, 2147483647 / 15 wide, 2 high
+    EXPECT_TRUE(is(buffer, 799, 1, black));
+    EXPECT_TRUE(is(buffer, 0, 2, white));
+}

@@ -126,7 +126,7 @@ static int render(iconslot_t *e, const mapobject_t *o)
 
 const icon_t *iconfor(const mapobject_t *o)
 {
-    if (!viewcache || !screen || o->w <= 0 || o->h <= 0 || (long)(o->w + 3) * (o->h + 3) > ICONMAXPIXELS)
+    if (!viewcache || !screen || o->w <= 0 || o->h <= 0 || ((long long)o->w + 3) * ((long long)o->h + 3) > ICONMAXPIXELS)
         return nullptr;
     int type = drawntype(o);
     checksources(type);

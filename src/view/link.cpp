@@ -10,6 +10,8 @@
 #include "view/text.h"
 #include "view/viewport.h"
 
+#define MAXDRAWNSIDE 16384  // larger objects are not drawn at all
+
 void clearlinkcache() { cleariconcache(); }
 
 // Map to view coordinates, held inside the int range.
@@ -145,7 +147,8 @@ static void openicon(scratchicon_t *si, SDL_Surface *like, const mapobject_t *o)
 {
     si->kept = iconfor(o);
     si->own = nullptr;
-    if (si->kept || o->w <= 0 || o->h <= 0)
+    // Pictures larger than drawobject draws are all background.
+    if (si->kept || o->w <= 0 || o->h <= 0 || o->w > MAXDRAWNSIDE || o->h > MAXDRAWNSIDE)
         return;
     const SDL_PixelFormat *f = like->format;
     si->own = SDL_CreateRGBSurface(SDL_SWSURFACE, o->w + 3, o->h + 3, f->BitsPerPixel, f->Rmask, f->Gmask,
