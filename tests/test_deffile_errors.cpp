@@ -149,7 +149,8 @@ void runfault(const faultcase &c)
     runresult r = runprogram(programpath("kelvane"), {}, cwd,
                              {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "KELVANEDIR=" + datadir()});
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << "output: " << r.output;
+    // The message is the one line the program prints.
+    EXPECT_EQ(r.output, c.message);
     std::string cmd = "rm -rf '" + cwd + "'";
     EXPECT_EQ(system(cmd.c_str()), 0);
 }
@@ -178,7 +179,7 @@ TEST(DefFileFaults, FilesAreFoundInTheDataDirectory)
     runresult r = runprogram(programpath("kelvane"), {}, makescratchdir(),
                              {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "KELVANEDIR=" + data});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("Invalid command 'bogus' on line #2 of objects file.\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output, "Invalid command 'bogus' on line #2 of objects file.\n");
 }
 
 TEST(DefFileFaults, WorkingDirectoryComesBeforeTheDataDirectory)
@@ -193,6 +194,5 @@ TEST(DefFileFaults, WorkingDirectoryComesBeforeTheDataDirectory)
     runresult r = runprogram(programpath("kelvane"), {}, cwd,
                              {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "KELVANEDIR=" + data});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("Expecting 'button' on line #1 of buttons file (got 'knob').\n"), std::string::npos)
-        << r.output;
+    EXPECT_EQ(r.output, "Expecting 'button' on line #1 of buttons file (got 'knob').\n");
 }
