@@ -186,24 +186,23 @@ TEST_F(Fill, Floodfill4SpreadsFromTheSeedOverTheGivenColour)
 
 TEST_F(Fill, LargeOpenSurfaceNeedsMoreThanTheStackTable)
 {
-    // About a million entries are on the stack at once for this fill.
-    testsurface s(1000, 1000);
+    // Open rows joined by every other pixel of the rows between them: each
+    // open row leaves a start on the stack for every gap pixel above and
+    // below it, about 2000 a pair of rows, a million in all.
+    const int w = 2000, h = 1000;
+    testsurface s(w, h);
     s.fill(bg);
-    drawline(s, 0, 999, 999, 0, ink, 1);
-    floodfill(s, 500, 500, paint);
+    for (int y = 1; y < h; y += 2)
+        for (int x = 1; x < w; x += 2)
+            drawpixel(s, x, y, ink);
+    floodfill(s, 0, 0, paint);
     EXPECT_EQ(fillstackptr, 0);
     Uint32 p = SDL_MapRGB(s.s->format, 255, 0, 0), k = SDL_MapRGB(s.s->format, 0, 0, 0);
-    Uint32 w = SDL_MapRGB(s.s->format, 255, 255, 255);
-    long painted = 0, wrong = 0;
-    for (int y = 0; y < 1000; y++)
-        for (int x = 0; x < 1000; x++) {
-            Uint32 v = pixelvalue(s, x, y);
-            Uint32 want = x + y == 999 ? k : x + y > 999 ? p : w;
-            wrong += v != want;
-            painted += v == p;
-        }
+    long wrong = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            wrong += pixelvalue(s, x, y) != (y % 2 && x % 2 ? k : p);
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(painted, 1000L * 999 / 2);
 }
 
 TEST_F(Fill, LinelenCountsThePointsOfTheLongerAxis)
