@@ -97,6 +97,39 @@ TEST_F(Shapes, BezierIsDrawnThroughTruncatedPoints)
     }
 }
 
+TEST_F(Shapes, BezierIsFortyNineChordsThroughLerpedPoints)
+{
+    // The curve worked through with lerp, level by level, one chord per step.
+    unsigned seed = 99;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int round = 0; round < 200; round++) {
+        int p[8];
+        for (int &v : p)
+            v = rnd(90) - 10;
+        testsurface a(80, 80), b(80, 80);
+        a.fill(bg);
+        b.fill(bg);
+        drawbezier(a, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], ink);
+        int px = p[0], py = p[1];
+        for (int i = 0; i < 50; i++) {
+            float t = (float)(i / 49.0);
+            int abx, aby, bcx, bcy, cdx, cdy, abbcx, abbcy, bccdx, bccdy, nx, ny;
+            lerp(&abx, &aby, p[0], p[1], p[2], p[3], t);
+            lerp(&bcx, &bcy, p[2], p[3], p[4], p[5], t);
+            lerp(&cdx, &cdy, p[4], p[5], p[6], p[7], t);
+            lerp(&abbcx, &abbcy, abx, aby, bcx, bcy, t);
+            lerp(&bccdx, &bccdy, bcx, bcy, cdx, cdy, t);
+            lerp(&nx, &ny, abbcx, abbcy, bccdx, bccdy, t);
+            drawline(b, px, py, nx, ny, ink, 1);
+            px = nx, py = ny;
+        }
+        EXPECT_EQ(picture(a, legend), picture(b, legend)) << "round " << round;
+    }
+}
+
 TEST_F(Shapes, EllipsePointsAreMirroredAboutTheCentre)
 {
     testsurface s(7, 5);
