@@ -2,6 +2,8 @@
 // whole surface is compared with a picture worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "raster/raster.h"
@@ -186,4 +188,83 @@ TEST_F(Line, ArrowValuesAboveThreeDrawNoHeads)
     s.fill(bg);
     drawline(s, 3, 6, 8, 6, ink, MAKESTYLE(1, 0, 4));
     EXPECT_EQ(setpixels(s, bg), (std::vector<std::pair<int, int>>{{3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}, {8, 6}}));
+}
+
+// drawline as written out step by step: pen pixels one at a time.
+static void plainline(SDL_Surface *s, int x1, int y1, int x2, int y2, SDL_Color c, int linestyle);
+
+static void plainarrowhead(SDL_Surface *s, double x1, double y1, double x2, double y2, SDL_Color c, int style,
+                           int pos)
+{
+    int thickness = style & 255;
+    double l = thickness + 2, angle = atan2(y2 - y1, x2 - x1);
+    int tx = (int)x2, ty = (int)y2;
+    if (pos == 1)
+        tx = (int)x1, ty = (int)y1;
+    else if (pos == 2)
+        angle += 3.141592653589793;
+    double co = cos(-angle), si = sin(-angle);
+    plainline(s, tx, ty, tx + (int)(l * co - l * si), ty + (int)(-l * co - l * si), c, thickness);
+    plainline(s, tx, ty, tx + (int)(l * co + l * si), ty + (int)(l * co - l * si), c, thickness);
+}
+
+static void plainline(SDL_Surface *s, int x1, int y1, int x2, int y2, SDL_Color c, int linestyle)
+{
+    int thickness = linestyle & 255, style = (linestyle >> 8) & 255, arrow = (linestyle >> 16) & 255;
+    if (thickness == 0)
+        return;
+    if (style > 3)
+        style = 0;
+    int dx = abs(x2 - x1), dy = abs(y2 - y1), n, d, dinc1, dinc2, xi1, xi2, yi1, yi2;
+    if (dx >= dy)
+        n = dx + 1, d = 2 * dy - dx, dinc1 = 2 * dy, dinc2 = 2 * (dy - dx), xi1 = 1, xi2 = 1, yi1 = 0, yi2 = 1;
+    else
+        n = dy + 1, d = 2 * dx - dy, dinc1 = 2 * dx, dinc2 = 2 * (dx - dy), xi1 = 0, xi2 = 1, yi1 = 1, yi2 = 1;
+    if (x1 > x2)
+        xi1 = -xi1, xi2 = -xi2;
+    if (y1 > y2)
+        yi1 = -yi1, yi2 = -yi2;
+    int x = x1, y = y1, mi = 0, mc = 0;
+    for (int k = 0; k < n; k++) {
+        if (linemask[style][mi] == 1)
+            for (int i = 0; i < thickness; i++)
+                for (int j = 0; j < thickness; j++)
+                    drawpixel(s, x + i, y + j, c);
+        if (++mc == thickness) {
+            mc = 0;
+            if (++mi == 10)
+                mi = 0;
+            if (linemask[style][mi] == -1)
+                mi = 0;
+        }
+        if (d < 0)
+            d += dinc1, x += xi1, y += yi1;
+        else
+            d += dinc2, x += xi2, y += yi2;
+    }
+    if (arrow == 1 || arrow == 3)
+        plainarrowhead(s, x1, y1, x2, y2, c, linestyle, 1);
+    if (arrow == 2 || arrow == 3)
+        plainarrowhead(s, x1, y1, x2, y2, c, linestyle, 2);
+}
+
+TEST_F(Line, EveryStyleAsIfStampedPixelByPixel)
+{
+    unsigned seed = 5;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int bpp : {16, 24})
+        for (int round = 0; round < 400; round++) {
+            testsurface a(40, 30, bpp), b(40, 30, bpp);
+            a.fill(bg);
+            b.fill(bg);
+            int x1 = rnd(70) - 15, y1 = rnd(60) - 15, x2 = rnd(70) - 15, y2 = rnd(60) - 15;
+            int style = MAKESTYLE(rnd(8), rnd(6), rnd(5));
+            drawline(a, x1, y1, x2, y2, ink, style);
+            plainline(b, x1, y1, x2, y2, ink, style);
+            EXPECT_EQ(picture(a, legend), picture(b, legend))
+                << x1 << "," << y1 << " " << x2 << "," << y2 << " style " << std::hex << style;
+        }
 }
