@@ -212,3 +212,49 @@ TEST_F(Shapes, ArrowheadIgnoresThePatternAndArrowsOfTheStyle)
     EXPECT_EQ(setpixels(s, bg), (std::vector<std::pair<int, int>>{
                                     {13, 7}, {12, 8}, {11, 9}, {10, 10}, {11, 11}, {12, 12}, {13, 13}}));
 }
+
+// drawellipse as written out, with the two decided cases in front.
+static void plainellipse(SDL_Surface *s, int cx, int cy, int xr, int yr, SDL_Color c)
+{
+    if (xr < 0 || yr < 0)
+        return;
+    if (xr == 0 && yr == 0) {
+        drawpixel(s, cx, cy, c);
+        return;
+    }
+    double twoas = 2 * xr * xr, twobs = 2 * yr * yr;
+    double x = xr, y = 0, xchange = yr * yr * (1 - 2.0 * xr), ychange = xr * xr, error = 0;
+    double stoppingx = twobs * xr, stoppingy = 0;
+    while (stoppingx >= stoppingy) {
+        drawellipsepoints(s, cx, cy, (int)x, (int)y, c);
+        y += 1, stoppingy += twoas, error += ychange, ychange += twoas;
+        if (2 * error + xchange > 0)
+            x -= 1, stoppingx -= twobs, error += xchange, xchange += twobs;
+    }
+    x = 0, y = yr, xchange = yr * yr, ychange = xr * xr * (1 - 2.0 * yr), error = 0;
+    stoppingx = 0, stoppingy = twoas * yr;
+    while (stoppingx <= stoppingy) {
+        drawellipsepoints(s, cx, cy, (int)x, (int)y, c);
+        x += 1, stoppingx += twobs, error += xchange, xchange += twobs;
+        if (2 * error + ychange > 0)
+            y -= 1, stoppingy -= twoas, error += ychange, ychange += twoas;
+    }
+}
+
+TEST_F(Shapes, EllipsesAsIfTracedPointByPoint)
+{
+    unsigned seed = 31;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int round = 0; round < 600; round++) {
+        testsurface a(40, 30), b(40, 30);
+        a.fill(bg);
+        b.fill(bg);
+        int cx = rnd(100) - 30, cy = rnd(90) - 30, xr = rnd(40) - 2, yr = rnd(40) - 2;
+        drawellipse(a, cx, cy, xr, yr, ink);
+        plainellipse(b, cx, cy, xr, yr, ink);
+        EXPECT_EQ(picture(a, legend), picture(b, legend)) << cx << "," << cy << " radii " << xr << "," << yr;
+    }
+}
