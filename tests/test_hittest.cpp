@@ -280,6 +280,10 @@ TEST_F(Hit, HugeCoordinatesDoNotOverflow)
     EXPECT_TRUE(isonline(0, 96, -2147483647, 100, 2147483647, 100));
     EXPECT_TRUE(isonline(3, 0, 0, -2147483647, 0, 2147483647));
     EXPECT_TRUE(isonline(-2147483647, 100, 2147483647, 100, -2147483647, 100));
+    // The tolerance around a point at the very end of the range.
+    EXPECT_FALSE(isonline(2147483647, 10, 2147483600, 0, 2147483647, 0));
+    EXPECT_TRUE(isonline(2147483647, 4, 2147483600, 0, 2147483647, 0));
+    EXPECT_FALSE(isonline(-2147483647 - 1, 10, -2147483600, 0, -2147483647 - 1, 0));
 }
 
 // The jump of the line walk lands where stepping would.

@@ -247,3 +247,17 @@ TEST_F(Palette, SevenRowsOnAn800HighWindow)
     EXPECT_TRUE(is(800 + 15, 799, FACE));
     EXPECT_TRUE(is(866 + 15, 788, red));  // type 20, the seventh row's last cell
 }
+
+// A selected type from a map file far below the table frames no cell, also
+// when the palette is scrolled.
+TEST_F(Palette, SelectedTypeFromAFileFarOutOfRange)
+{
+    numobjtypes = 20;
+    obox.pos = 1;
+    for (int sel : {-2147483647 - 1, -2147483647 + 2, 2147483647}) {
+        map[curmap].selectedtype = sel;
+        drawobox();
+        for (int r = 0; r < 15; r++)
+            EXPECT_TRUE(is(cellx(r) + 15, celly(r), HIGH)) << sel << " cell " << r;
+    }
+}

@@ -96,7 +96,7 @@ TEST_F(Viewport, ScrollOffsetsAreClampedIntoTheMap)
 {
     struct {
         int width, sx, want;
-    } cases[] = {{900, 500, 100}, {700, 500, 0}, {900, -30, 0}, {1600, 400, 400}};
+    } cases[] = {{900, 500, 100}, {700, 500, 0}, {900, -30, 0}, {1600, 400, 400}, {1600, 2147483647, 800}};
     for (auto &c : cases) {
         map[curmap].width = c.width;
         screenx = c.sx;
@@ -107,6 +107,10 @@ TEST_F(Viewport, ScrollOffsetsAreClampedIntoTheMap)
     screeny = 40;
     validatescreenpos();
     EXPECT_EQ(screeny, 0);
+    map[curmap].height = 1000;
+    screeny = 2147483647;
+    validatescreenpos();
+    EXPECT_EQ(screeny, 414);
 }
 
 TEST_F(Viewport, ScrollbarPressCentresTheView)

@@ -73,9 +73,9 @@ void drawobox()
     SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, bg.r, bg.g, bg.b));
     int s = obox.gridsize, W = screen->w, H = screen->h;
     int ntypes = numobjtypes > MAXOBJTYPES ? MAXOBJTYPES : numobjtypes;
-    int first = obox.pos > 0 ? obox.pos * 3 : 0;
+    long long first = obox.pos > 0 ? obox.pos * 3LL : 0;
     int x = obox.x, y = obox.y;
-    for (int n = first; n < ntypes; n++) {
+    for (int n = (int)(first < ntypes ? first : ntypes); n < ntypes; n++) {
         if (x + s >= W) {
             x = obox.x;
             if (y + s >= H)
@@ -86,7 +86,8 @@ void drawobox()
         x += s + 3;
     }
     int rowlen = obox.gridrowlen;
-    int sel = map[curmap].selectedtype - (obox.pos > 0 ? obox.pos : 0) * 3;
+    // selectedtype comes with the map's file: wide, so that it cannot wrap.
+    long long sel = map[curmap].selectedtype - (obox.pos > 0 ? obox.pos : 0) * 3LL;
     if (rowlen > 0 && sel >= 0 && sel < oboxvisible())
         drawsquare(obox.x + (sel % rowlen) * (s + 3), obox.y + (sel / rowlen) * (s + 3), s, red, red);
 }

@@ -102,8 +102,8 @@ int isonline(int fx, int fy, int x1, int y1, int x2, int y2)
     do {
         if (w.x - 4 <= fx && fx <= w.x + 4 && w.y - 4 <= fy && fy <= w.y + 4)
             return TRUE;
-        if (xdrives ? (w.xinc1 > 0 ? w.x > fx + 4 : w.x < fx - 4)
-                    : (w.yinc1 > 0 ? w.y > fy + 4 : w.y < fy - 4))
+        if (xdrives ? (w.xinc1 > 0 ? w.x > fx + 4LL : w.x < fx - 4LL)
+                    : (w.yinc1 > 0 ? w.y > fy + 4LL : w.y < fy - 4LL))
             return FALSE;
     } while (stepwalk(&w));
     return FALSE;

@@ -124,9 +124,10 @@ void layoutpanels()
 void validatescreenpos()
 {
     const map_t *m = &map[curmap];
-    if (screenx + mapareaw() > m->width) screenx = m->width - mapareaw();
+    // Wide sums: an offset set near the int range must not wrap the test.
+    if ((long long)screenx + mapareaw() > m->width) screenx = edge(m->width, -mapareaw());
     if (screenx < 0) screenx = 0;
-    if (screeny + mapareah() > m->height) screeny = m->height - mapareah();
+    if ((long long)screeny + mapareah() > m->height) screeny = edge(m->height, -mapareah());
     if (screeny < 0) screeny = 0;
 }
 
