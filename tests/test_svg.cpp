@@ -1,6 +1,7 @@
 // SVG export: the text written for maps, objects, links and text items.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -424,4 +425,32 @@ TEST_F(Svg, ObjectTypesOutsideTheLibraryAsOnTheScreen)
                       "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" style=\"stroke:rgb(1,2,3);stroke-width:1\"/>\n"
                       "</g>\n");
     numobjtypes = keep;
+}
+
+TEST_F(Svg, PositionsNearTheIntRangeDoNotOverflow)
+{
+    // Values a file may hold: the sums are written whole or held at the range's end.
+    settype({prim(V_LINE, 0, 0, 10, 10, rgb(1, 2, 3))});
+    addobject(INT_MAX - 5, 0, 10, 10);
+    map[0].numthings = 0;  // the group is checked below on its own
+    addtext("far", 10, 20, 10, rgb(0, 0, 0), 0);
+    addlink(0, 10, 0, 0, 20, 0, {}, rgb(0, 0, 0), 1);
+    EXPECT_EQ(body(),
+              "<text x=\"2147483652\" y=\"30\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" >\n"
+              "far\n</text>\n"
+              "<line x1=\"2147483647\" y1=\"0\" x2=\"2147483647\" y2=\"0\" style=\"stroke:rgb(0,0,0);stroke-width:1; ;\"/>\n");
+    // In single precision INT_MAX - 5 is 2^31, past the int range: held at INT_MAX.
+    map[0].thing[map[0].numthings++] = thing_t{0, T_OBJECT};
+    std::string b = body();
+    EXPECT_NE(b.find("<line x1=\"2147483647\" y1=\"0\" x2=\"2147483647\" y2=\"10\" style=\"stroke:rgb(1,2,3);stroke-width:1\"/>\n"),
+              std::string::npos) << b;
+}
+
+TEST_F(Svg, BoxGivenByItsLowerRightCornerFirstIsTurnedRound)
+{
+    settype({prim(V_BOX, 10, 8, 2, 3, rgb(1, 1, 1))});
+    addobject(100, 50, 10, 10);
+    EXPECT_EQ(body(), "<g id=\"object0\" >\n"
+                      "<rect x=\"102\" y=\"53\" width=\"8\" height=\"5\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
+                      "</g>\n");
 }

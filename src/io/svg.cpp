@@ -1,9 +1,11 @@
 #include "io/svg.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 
 #include "doc/document.h"
+#include "view/items.h"
 
 FILE *svgfile = nullptr;
 int gnum = 0;
@@ -114,8 +116,15 @@ static void flushpending()
     svgpending[0] = '\0';
 }
 
-// Scales one image coordinate: origin plus coordinate times scale, truncated.
-static int svgx(int origin, int c, float scale) { return (int)(origin + c * scale); }
+// Scales one image coordinate: origin plus coordinate times scale, truncated;
+// held inside the int range, where an object far out on the map can leave it.
+static int svgx(int origin, int c, float scale)
+{
+    float v = origin + c * scale;
+    if (!(v < 2147483648.0f))
+        return v != v ? 0 : INT_MAX;
+    return v < -2147483648.0f ? INT_MIN : (int)v;
+}
 
 struct svgimage_t {
     SDL_Color linecol, fillcol, polycol, subobjfill;
@@ -126,12 +135,13 @@ static void svgbox(int held, int x1, int y1, int x2, int y2, SDL_Color lc, SDL_C
 {
     // SVG allows no negative size: a box given by its lower-right corner first is turned round.
     int x = x1 < x2 ? x1 : x2, y = y1 < y2 ? y1 : y2;
-    int w = x1 < x2 ? x2 - x1 : x1 - x2, h = y1 < y2 ? y2 - y1 : y1 - y2;
+    long long w = x1 < x2 ? (long long)x2 - x1 : (long long)x1 - x2;
+    long long h = y1 < y2 ? (long long)y2 - y1 : (long long)y1 - y2;
     if (fc.unused & COL_SET)
-        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
+        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
                   "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, fc.r, fc.g, fc.b, lc.r, lc.g, lc.b);
     else
-        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" style=\"stroke-width:1;"
+        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\" style=\"stroke-width:1;"
                   "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, lc.r, lc.g, lc.b);
 }
 
@@ -179,16 +189,18 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
         case V_BOX:
             svgbox(s.inbez, x1, y1, x2, y2, lc, s.fillcol);
             break;
-        case V_CIRCLE:
+        case V_CIRCLE: {
+            long long rx = (long long)x2 - x, ry = (long long)y2 - y;
             if (s.insubobj) {
                 const SDL_Color &f = s.subobjfill;
-                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
-                          "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, x2 - x, y2 - y, f.r, f.g, f.b, lc.r, lc.g, lc.b);
+                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%lld\" ry=\"%lld\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
+                          "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, rx, ry, f.r, f.g, f.b, lc.r, lc.g, lc.b);
             } else {
-                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" style=\"stroke-width:1;"
-                          "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, x2 - x, y2 - y, lc.r, lc.g, lc.b);
+                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%lld\" ry=\"%lld\" style=\"stroke-width:1;"
+                          "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, rx, ry, lc.r, lc.g, lc.b);
             }
             break;
+        }
         case V_POLY:
             if (!s.inpoly) {
                 s.inpoly = TRUE;
@@ -258,16 +270,13 @@ void drawtextSVG(const text_t *t)
 {
     if (!t->text[0])
         return;
-    const map_t *m = &map[curmap];
-    int ax = 0, ay = 0;
-    if (t->anchor >= 0 && t->anchor < m->numobjects) {
-        ax = m->obj[t->anchor].x;
-        ay = m->obj[t->anchor].y;
-    }
+    // Position plus anchor corner, wide: values from a file may not fit an int.
+    long long x, y;
+    textcorner(t, &x, &y);
     int size = t->h < 1 ? 1 : t->h > NUMFONTS - 1 ? NUMFONTS - 1 : t->h;
     static char fixed[FIXEDLEN];
-    svgprintf("<text x=\"%d\" y=\"%d\" font-family=\"Verdana\" font-size=\"%d\" fill=\"rgb(%d,%d,%d)\" >\n",
-              ax + t->x, ay + t->y + size, size, t->c.r, t->c.g, t->c.b);
+    svgprintf("<text x=\"%lld\" y=\"%lld\" font-family=\"Verdana\" font-size=\"%d\" fill=\"rgb(%d,%d,%d)\" >\n",
+              x, y + size, size, t->c.r, t->c.g, t->c.b);
     svgprintf("%s\n</text>\n", fixforhtml(t->text, fixed));
 }
 

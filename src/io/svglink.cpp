@@ -6,6 +6,7 @@
 #include "doc/document.h"
 #include "io/svg.h"
 #include "raster/raster.h"
+#include "view/items.h"
 #include "view/link.h"
 
 #define SVGDASHLEN 64  // "stroke-dasharray:" and up to nine runs
@@ -42,16 +43,17 @@ static int witharrow(int style, int arrow) { return (style & ~(0xff << 16)) | (a
 void drawarrowheadSVG(double x1, double y1, double x2, double y2, SDL_Color c, int arrowstyle, int arrowpos)
 {
     double angle = atan2(y2 - y1, x2 - x1);
-    int tx = (int)x1, ty = (int)y1;
+    // Tips come from int positions; the barb ends are summed wide.
+    long long tx = (long long)x1, ty = (long long)y1;
     if (arrowpos != 1) {
-        tx = (int)x2;
-        ty = (int)y2;
+        tx = (long long)x2;
+        ty = (long long)y2;
         angle += 3.141592653589793;
     }
     int t = arrowstyle & 0xff;
     double len = t + 2, cs = cos(-angle), sn = sin(-angle);
     int a = (int)(len * cs - len * sn), b = (int)(-len * cs - len * sn), d = (int)(len * cs + len * sn);
-    const char *tmpl = "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d; \"/>\n";
+    const char *tmpl = "<line x1=\"%lld\" y1=\"%lld\" x2=\"%lld\" y2=\"%lld\" style=\"stroke:rgb(%d,%d,%d);stroke-width:%d; \"/>\n";
     fprintf(svgfile, tmpl, tx, ty, tx + a, ty + b, c.r, c.g, c.b, t);
     fprintf(svgfile, tmpl, tx, ty, tx + d, ty + a, c.r, c.g, c.b, t);
 }
@@ -69,17 +71,15 @@ static xy_t tipon(int flow, xy_t from, xy_t to, int style, int arrowpos)
 
 void drawlinkSVG(const link_t *l)
 {
-    const map_t *m = &map[curmap];
-    if (l->srcobj < 0 || l->srcobj >= m->numobjects || l->dstobj < 0 || l->dstobj >= m->numobjects)
+    xy_t s, e;  // held inside the int range, as the screen holds them
+    if (!linkends(l, &s, &e))
         return;
-    const mapobject_t *so = &m->obj[l->srcobj], *dob = &m->obj[l->dstobj];
-    xy_t s = {so->x + l->srcxoff, so->y + l->srcyoff}, e = {dob->x + l->dstxoff, dob->y + l->dstyoff};
     int t = STYLE_THICKNESS(l->style), arrow = STYLE_ARROW(l->style);
     int flow = (l->col.unused & COL_FLOW) != 0;
     int start = arrow == 1 || arrow == 3, end = arrow == 2 || arrow == 3;
     char dash[SVGDASHLEN];
     dashtext(STYLE_PATTERN(l->style), t, dash);
-    int n = l->npoints < 0 ? 0 : l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
+    int n = linkpoints(l);
     xy_t prev = s;
     for (int i = 0; i < n; i++) {
         xy_t q = l->point[i];
