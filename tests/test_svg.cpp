@@ -454,3 +454,11 @@ TEST_F(Svg, BoxGivenByItsLowerRightCornerFirstIsTurnedRound)
                       "<rect x=\"102\" y=\"53\" width=\"8\" height=\"5\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
                       "</g>\n");
 }
+
+TEST_F(Svg, ImageWithoutCoordinateSpaceWritesNoShapes)
+{
+    settype({prim(V_LINE, 0, 0, 10, 10, rgb(1, 2, 3))});
+    objtype[0].vimg.w = 0;
+    addobject(100, 50, 10, 10);
+    EXPECT_EQ(body(), "<g id=\"object0\" >\n</g>\n");
+}

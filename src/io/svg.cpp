@@ -169,8 +169,9 @@ static void svgfill(svgimage_t *s)
 void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SDL_Color *overridefg,
                    const SDL_Color *overridebg)
 {
-    float xscale = vimg->w ? (float)w / (float)vimg->w : 0.0f;
-    float yscale = vimg->h ? (float)h / (float)vimg->h : 0.0f;
+    if (vimg->w == 0 || vimg->h == 0)
+        return;  // an image without a coordinate space has no scale; the screen draws nothing either
+    float xscale = (float)w / (float)vimg->w, yscale = (float)h / (float)vimg->h;
     svgimage_t s = {};
     svgpending[0] = '\0';
     int n = vimg->vnum < 0 ? 0 : vimg->vnum > MAXVECTORS ? MAXVECTORS : vimg->vnum;
