@@ -430,3 +430,31 @@ TEST_F(Png, SuccessfulExportsGiveTheirMessagesAndGreenNotice)
         EXPECT_EQ(errorflash, 0) << c.name;
     }
 }
+
+TEST_F(Png, DirectFormatsAreWrittenStraightFromTheirPixels)
+{
+    // A copy would leave the colour-keyed pixels out (black); the direct rows keep them.
+    struct {
+        const char *what;
+        int bpp;
+        Uint32 am, key;
+        std::vector<Uint8> px;
+    } cases[] = {
+        {"24-bit RGB", 24, 0, 0x302010, bytes({0x10, 0x20, 0x30})},
+        {"32-bit RGBA", 32, 0xff000000, 0xff302010, bytes({0x10, 0x20, 0x30, 0xff})},
+    };
+    for (const auto &c : cases) {
+        SDL_Surface *s = makesurface(2, 1, c.bpp, 0xff, 0xff00, 0xff0000, c.am);
+        setpixel(s, 0, 0, c.key);
+        setpixel(s, 1, 0, c.key);
+        SDL_SetColorKey(s, SDL_SRCCOLORKEY, c.key);
+        std::string path = dir + "/keyed.png";
+        ASSERT_EQ(SavePNG(path.c_str(), s, -1), 0) << c.what;
+        pngimage_t img = readpng(path);
+        ASSERT_TRUE(img.ok) << c.what;
+        std::vector<Uint8> row = c.px;
+        row.insert(row.end(), c.px.begin(), c.px.end());
+        EXPECT_EQ(img.rows[0], row) << c.what;
+        SDL_FreeSurface(s);
+    }
+}
