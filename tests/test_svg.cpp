@@ -462,3 +462,24 @@ TEST_F(Svg, ImageWithoutCoordinateSpaceWritesNoShapes)
     addobject(100, 50, 10, 10);
     EXPECT_EQ(body(), "<g id=\"object0\" >\n</g>\n");
 }
+
+TEST_F(Svg, LongPolygonPathIsWrittenWhole)
+{
+    // 118 segments and the fill fill the image's 119 usable slots; far out on
+    // the map every segment takes 23 characters, thousands in all.
+    vectorimg_t &v = objtype[0].vimg;
+    v.w = v.h = 10;
+    v.vnum = 0;
+    for (int i = 0; i < 118; i++)
+        v.vector[v.vnum++] = prim(V_POLY, i % 2, 0, (i + 1) % 2, 1, rgb(9, 9, 9));
+    v.vector[v.vnum++] = prim(V_FILL, 0, 0, 0, 0, rgb(0, 0, 0), rgb(1, 2, 3));
+    if (numobjtypes < 1)
+        numobjtypes = 1;
+    addobject(1000000000, 1000000000, 0, 0);  // scale 0: every point is the corner
+    std::string path = "<path d=\"M1000000000 1000000000 ";
+    for (int i = 0; i < 118; i++)
+        path += "L1000000000 1000000000 ";
+    path += "\" style=\"fill:rgb(1,2,3);stroke:rgb(9,9,9);stroke-width:1\"/>\n";
+    ASSERT_GT(path.size(), 2700u);
+    EXPECT_EQ(body(), "<g id=\"object0\" >\n" + path + "</g>\n");
+}
