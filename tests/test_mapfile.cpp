@@ -816,3 +816,21 @@ TEST_F(MapFile, OldLayoutSectionsInTheirOrder)
     EXPECT_STREQ(map[1].name, "B");
     EXPECT_EQ(map[1].numthings, 0);
 }
+
+TEST_F(MapFile, LongestNameAndFullLinkTableLoad)
+{
+    // 511 bytes is the longest name that fits; 512 links the most a map holds.
+    memset(map[0].name, 'n', TEXTLEN - 1);
+    map[0].name[TEXTLEN - 1] = '\0';
+    addobject(&map[0], 0, 10, 10, 20, 20, -1, nofill);
+    for (int i = 0; i < MAXLINKS; i++)
+        addlink(&map[0], 0, 0, i % (MAXLINKPOINTS + 1), blackline, 1);
+    std::string path = dir + "/full.map";
+    ASSERT_EQ(saveas(path), 0) << statustext;
+    EXPECT_EQ(readall(path).size(), 12u + 41 + 511 + 8 * (1 + 512) + 196 * 512 + 28);
+    freshdocument();
+    ASSERT_EQ(loadfrom(path), 0) << statustext;
+    EXPECT_EQ(strlen(map[0].name), (size_t)TEXTLEN - 1);
+    EXPECT_EQ(map[0].numlinks, MAXLINKS);
+    EXPECT_EQ(map[0].olink[511].npoints, 511 % 21);
+}
