@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
-#include "panels/update.h"
+#include "view/viewport.h"
 #include "raster/raster.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -159,7 +159,7 @@ void drawmapbox()
         mapbox.offset = 0;
     SDL_Rect area = {(Sint16)X, (Sint16)Y, (Uint16)(W - X), (Uint16)(h < 0 ? 0 : h)};
     SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, grey.r, grey.g, grey.b));
-    updaterect(screen, X, Y, W - X, h);
+    updatewindowrect(X, Y, W - X, h);
     drawtitle(X, Y, w, h, th);
     int r = Y + 2 + th;
     if (numhistory >= 1)
@@ -167,5 +167,5 @@ void drawmapbox()
     r = Y + 2 + 2 * th;
     int total = collectchildren();
     drawchildlist(X, Y, w, h, th, r, total > numchildren);
-    updaterect(screen, X, Y, W - X, h + 2);
+    updatewindowrect(X, Y, W - X, h + 2);
 }

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "library/vector.h"
-#include "panels/update.h"
+#include "view/viewport.h"
 #include "raster/raster.h"
 #include "view/viewport.h"
 
@@ -106,5 +106,5 @@ void scrollobox(int amt)
         obox.pos += amt;
         drawobox();
     }
-    updaterect(screen, obox.x, obox.y, obox.width, obox.height);
+    updatewindowrect(obox.x, obox.y, obox.width, obox.height);
 }

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
-#include "panels/update.h"
+#include "view/viewport.h"
 #include "raster/raster.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -109,7 +109,7 @@ int showfiledialog()
     drawcursorblock(buffer, startx, starty, PROMPTSIZE);
     drawliteral(buffer, startx, starty, text, PROMPTSIZE, black);
     SDL_BlitSurface(buffer, nullptr, screen, nullptr);
-    updaterect(screen, 0, 0, W - PANELW, H - STATUSBARH);
+    updatewindowrect(0, 0, W - PANELW, H - STATUSBARH);
     return 0;
 }
 
@@ -120,7 +120,7 @@ static void restorebg()
         return;
     SDL_Rect d = {(Sint16)bgx, (Sint16)bgy, 0, 0};
     SDL_BlitSurface(bg, nullptr, screen, &d);
-    updaterect(screen, bgx, bgy, bg->w, bg->h);
+    updatewindowrect(bgx, bgy, bg->w, bg->h);
     SDL_FreeSurface(bg);
     bg = nullptr;
 }
@@ -153,7 +153,7 @@ int updatetextcursor()
         savebg(X, Y, tw + 9, th);
     int cw = drawcursorblock(screen, X, Y, size);
     drawliteral(screen, X, Y, text, size, fgcol);
-    updaterect(screen, X, Y, tw + cw + 3, th);
+    updatewindowrect(X, Y, tw + cw + 3, th);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
-#include "panels/update.h"
+#include "view/viewport.h"
 #include "raster/raster.h"
 #include "view/viewport.h"
 
@@ -137,7 +137,7 @@ void drawtoolbox()
                 break;
         }
         drawbutton(i, x, y, s);
-        updaterect(screen, x, y, s + 3, s + 3);
+        updatewindowrect(x, y, s + 3, s + 3);
         x += s + 3;
     }
     int alt;
@@ -162,5 +162,5 @@ void drawtoolboxselector(int buttonid, int altcolour)
     vline(x + 1, y, y + s, c);
     vline(x + s - 1, y, y + s, c);
     vline(x + s, y, y + s, c);
-    updaterect(screen, x, y, s + 3, s + 3);
+    updatewindowrect(x, y, s + 3, s + 3);
 }
