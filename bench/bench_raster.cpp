@@ -5,24 +5,10 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "support.h"
 #include "doc/document.h"
 #include "library/vector.h"
 #include "raster/raster.h"
-
-// The program's graphics on SDL's dummy driver, once per process.
-static void startgraphicsonce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setprogdir();
-    if (initgraphics() != 0) {
-        fprintf(stderr, "graphics start-up failed\n");
-        exit(1);
-    }
-    started = true;
-}
 
 // A 16-bit surface of the window's format.
 static SDL_Surface *makesurface(int w, int h)
@@ -34,7 +20,7 @@ static SDL_Surface *makesurface(int w, int h)
 // Every type of the library at size x size, through the scratch surface.
 static void BM_DrawObject(benchmark::State &state)
 {
-    startgraphicsonce();
+    startbenchgraphics();
     int size = (int)state.range(0);
     SDL_Surface *s = makesurface(800, 586);
     const SDL_Color &bg = map[curmap].bgcol;
@@ -55,7 +41,7 @@ BENCHMARK(BM_DrawObject)->Arg(20)->Arg(100);
 // search make them.
 static void BM_DrawObjectOwnSurface(benchmark::State &state)
 {
-    startgraphicsonce();
+    startbenchgraphics();
     int size = (int)state.range(0);
     SDL_Surface *s = makesurface(size + 3, size + 3);
     for (auto _ : state) {
@@ -73,7 +59,7 @@ BENCHMARK(BM_DrawObjectOwnSurface)->Arg(20)->Arg(100);
 // A thickness-5 dashed line of 500 pixels.
 static void BM_DrawLine(benchmark::State &state)
 {
-    startgraphicsonce();
+    startbenchgraphics();
     SDL_Surface *s = makesurface(600, 300);
     SDL_Color c = {200, 30, 30, 1};
     for (auto _ : state) {
@@ -87,7 +73,7 @@ BENCHMARK(BM_DrawLine);
 // Filling the inside of a 100 x 100 outline, as a polygon icon does.
 static void BM_FloodFill(benchmark::State &state)
 {
-    startgraphicsonce();
+    startbenchgraphics();
     SDL_Surface *s = makesurface(103, 103);
     SDL_Color a = {255, 0, 0, 1}, b = {0, 0, 255, 1}, k = {0, 0, 0, 1};
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 50, 60));

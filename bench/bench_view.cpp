@@ -11,37 +11,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "support.h"
 #include "doc/document.h"
 #include "doc/example.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
-
-// The program's graphics on the dummy driver, with the data directory next
-// to this program unless KELVANEDIR names one.
-static void startview()
-{
-    static bool started = false;
-    if (started)
-        return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!getenv("KELVANEDIR")) {
-        char exe[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n > 0) {
-            exe[n] = '\0';
-            std::string dir(exe);
-            dir = dir.substr(0, dir.rfind('/')) + "/data";
-            setenv("KELVANEDIR", dir.c_str(), 1);
-        }
-    }
-    setprogdir();
-    if (initgraphics() != 0) {
-        fprintf(stderr, "graphics start-up failed\n");
-        exit(1);
-    }
-    started = true;
-}
 
 // The stacking list holds 1024 entries, so a full map has about a third of
 // each kind, spread over a map three times the view in each direction,
@@ -56,7 +31,7 @@ static void buildmaximalmap()
 
 static void BM_DrawMapMaximal(benchmark::State &state)
 {
-    startview();
+    startbenchgraphics();
     buildmaximalmap();
     viewcache = TRUE;
     for (auto _ : state)
@@ -68,7 +43,7 @@ BENCHMARK(BM_DrawMapMaximal)->Unit(benchmark::kMillisecond);
 // afresh, as the plain algorithms do.
 static void BM_DrawMapMaximalFresh(benchmark::State &state)
 {
-    startview();
+    startbenchgraphics();
     buildmaximalmap();
     viewcache = FALSE;
     for (auto _ : state)
@@ -79,7 +54,7 @@ BENCHMARK(BM_DrawMapMaximalFresh)->Unit(benchmark::kMillisecond);
 
 static void BM_RedrawFloor(benchmark::State &state)
 {
-    startview();
+    startbenchgraphics();
     buildmaximalmap();
     const SDL_Color &bg = map[curmap].bgcol;
     for (auto _ : state) {
