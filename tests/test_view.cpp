@@ -26,16 +26,7 @@ protected:
     void TearDown() override
     {
         gridsize = 15;
-        if (screen->w != 900 || screen->h != 600) resize(900, 600);
-    }
-    static void resize(int w, int h)
-    {
-        SDL_Event e;
-        memset(&e, 0, sizeof e);
-        e.type = SDL_VIDEORESIZE;
-        e.resize.w = w;
-        e.resize.h = h;
-        sendevent(e);
+        if (screen->w != 900 || screen->h != 600) sendresize(900, 600);
     }
     static int all(SDL_Surface *s, SDL_Color c) { return count(s, 0, 0, s->w - 1, s->h - 1, c); }
 };
@@ -383,7 +374,7 @@ TEST_F(View, MapAreaWithoutPixelsDrawsNothing)
     addlink(0, 1, 1, 0, 30, 30, MAKESTYLE(3, 0, 3), green);
     m()->selecteditem = 0;
     m()->selecteditemtype = T_OBJECT;
-    resize(100, 100);
+    sendresize(100, 100);
     ASSERT_EQ(screen->w, 100);
     ASSERT_EQ(buffer->w, 0);
     m()->width = 900;

@@ -12,16 +12,7 @@
 class Viewport : public ::testing::Test {
 protected:
     void SetUp() override { freshdocument(); }
-    void TearDown() override { resize(900, 600); }
-    static void resize(int w, int h)
-    {
-        SDL_Event e;
-        memset(&e, 0, sizeof e);
-        e.type = SDL_VIDEORESIZE;
-        e.resize.w = w;
-        e.resize.h = h;
-        sendevent(e);
-    }
+    void TearDown() override { sendresize(900, 600); }
     // One object whose box ends at (right, bottom).
     static void contentto(int right, int bottom)
     {
@@ -38,7 +29,7 @@ TEST_F(Viewport, EmptyMapFillsTheMapArea)
     calcmapdimensions();
     EXPECT_EQ(map[curmap].width, 800);
     EXPECT_EQ(map[curmap].height, 586);
-    resize(1200, 800);
+    sendresize(1200, 800);
     EXPECT_EQ(map[curmap].width, 1100);
     EXPECT_EQ(map[curmap].height, 786);
 }

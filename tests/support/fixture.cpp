@@ -183,3 +183,13 @@ void sendevent(const SDL_Event &e)
     event = e;
     dispatchevent();
 }
+
+void sendresize(int w, int h)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_VIDEORESIZE;
+    e.resize.w = w;
+    e.resize.h = h;
+    sendevent(e);
+}

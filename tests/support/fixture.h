@@ -43,5 +43,7 @@ Uint32 pixelvalue(SDL_Surface *s, int x, int y);
 bool pixelis(SDL_Surface *s, int x, int y, Uint8 r, Uint8 g, Uint8 b);
 // Reads the pixel at (x, y) of a surface as RGB.
 SDL_Color readpixel(SDL_Surface *s, int x, int y);
+// A window resize request of w x h, handled as the loop handles it.
+void sendresize(int w, int h);
 // Posts an event and lets the program's dispatcher handle it.
 void sendevent(const SDL_Event &e);
