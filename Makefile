@@ -17,7 +17,9 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+# The install step finishes before the build starts, also under make -j.
+run: deps
+	$(MAKE) build
 	KELVANEDIR=$(CURDIR)/$(BUILD)/data ./$(BUILD)/kelvane $(if $(EXAMPLE),$(CURDIR)/$(BUILD)/data/campus.map)
 
 test: deps

@@ -236,3 +236,51 @@ TEST_F(Loop, ResizeWithAnOddDepthFromAFileKeepsAWindow)
     map[curmap].bpp = 16;
     resizewindow(INITIALW, INITIALH);
 }
+
+TEST_F(Loop, SearchHighlightAloneTakesOneEventAPass)
+{
+    // Polled, not waited for, but the inner loop stops after one event: the
+    // quit queued behind the expose waits for the next pass.
+    searchflash = 100;
+    oldsearchticks = (int)SDL_GetTicks();
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_VIDEOEXPOSE;
+    push(e);
+    push(quitevent());
+    looppass();
+    EXPECT_EQ(done, FALSE);
+    looppass();
+    EXPECT_EQ(done, TRUE);
+    searchflash = 0;
+}
+
+TEST_F(Loop, GreenNoticeKeepsTheInnerLoopTaking)
+{
+    setinfo(255);
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_VIDEOEXPOSE;
+    push(e);
+    push(quitevent());
+    looppass();
+    EXPECT_EQ(done, TRUE);
+    infoflash = 0;
+}
+
+TEST_F(Loop, CtrlLeftReleaseIsNoDoubleClickAndNoQuitAnswer)
+{
+    setmod(TRUE);
+    sendevent(quitevent());
+    SDL_SetModState(KMOD_LCTRL);
+    Uint32 before = oldticks = SDL_GetTicks() - 5000;
+    sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 300));
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(oldticks, before);
+    EXPECT_EQ(done, FALSE);
+    EXPECT_EQ(state, S_CONFIRMQUIT);
+    // Outside the map area the quit prompt takes no answer.
+    sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 850, 300));
+    EXPECT_EQ(state, S_CONFIRMQUIT);
+    EXPECT_EQ(done, FALSE);
+}

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "doc/document.h"
@@ -39,7 +41,8 @@ TEST(Startup, QuitRequestWithNothingUnsavedEndsWithStatusZero)
     for (const char *prog : {"kelvane", "kelvaneview"}) {
         runresult r = runprogramsignal(programpath(prog), {}, makescratchdir(), dummyenv(data), 1500, SIGTERM);
         EXPECT_EQ(r.status, 0) << prog << ": " << r.output;
-        EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+        // A clean start writes nothing on standard output.
+        EXPECT_EQ(r.output, "") << prog;
     }
 }
 
@@ -176,4 +179,123 @@ TEST(Startup, ExampleMapOpensInTheEditor)
                                    dummyenv(data), 1500, SIGTERM);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
+}
+
+namespace {
+// Bit of pixel (x, y) in a 16-pixel-wide cursor bitmap, leftmost pixel in the high bit.
+bool cursorbit(const Uint8 *bits, int x, int y) { return bits[y * 2 + x / 8] & (0x80 >> (x % 8)); }
+
+struct cursorcase {
+    const char *name;
+    SDL_Cursor **cursor;
+    std::vector<std::pair<int, int>> added;  // the pixels set black over the arrow
+};
+
+std::vector<std::pair<int, int>> squareoutline()
+{
+    std::vector<std::pair<int, int>> p;
+    for (int i = 10; i <= 15; i++)
+        p.insert(p.end(), {{i, 10}, {i, 15}, {10, i}, {15, i}});
+    return p;
+}
+
+std::vector<std::pair<int, int>> lettera()
+{
+    std::vector<std::pair<int, int>> p = {{12, 9}, {11, 10}, {13, 10}};
+    for (int y = 11; y <= 15; y++)
+        p.insert(p.end(), {{10, y}, {14, y}});
+    for (int x = 10; x <= 14; x++)
+        p.push_back({x, 13});
+    return p;
+}
+}  // namespace
+
+TEST(Startup, CursorsAreTheArrowWithASquareOrALetter)
+{
+    startgraphics();
+    ASSERT_NE(normalmouse, nullptr);
+    ASSERT_EQ(normalmouse->area.w, 16);
+    ASSERT_EQ(normalmouse->area.h, 16);
+    cursorcase cases[] = {{"objmouse", &objmouse, squareoutline()}, {"textmouse", &textmouse, lettera()}};
+    for (auto &c : cases) {
+        SDL_Cursor *k = *c.cursor;
+        ASSERT_NE(k, nullptr) << c.name;
+        EXPECT_EQ(k->area.w, 16);
+        EXPECT_EQ(k->area.h, 16);
+        EXPECT_EQ(k->hot_x, 0);
+        EXPECT_EQ(k->hot_y, 0);
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) {
+                bool added = false;
+                for (auto &p : c.added)
+                    added = added || (p.first == x && p.second == y);
+                EXPECT_EQ(cursorbit(k->data, x, y), added || cursorbit(normalmouse->data, x, y))
+                    << c.name << " data " << x << "," << y;
+                EXPECT_EQ(cursorbit(k->mask, x, y), added || cursorbit(normalmouse->mask, x, y))
+                    << c.name << " mask " << x << "," << y;
+            }
+    }
+}
+
+TEST(Startup, ToolHighlightIsALightTranslucentSquare)
+{
+    startgraphics();
+    ASSERT_NE(toolhilite, nullptr);
+    EXPECT_EQ(toolhilite->w, 33);
+    EXPECT_EQ(toolhilite->h, 33);
+    EXPECT_EQ(toolhilite->format->BitsPerPixel, screen->format->BitsPerPixel);
+    EXPECT_EQ(toolhilite->format->Rmask, screen->format->Rmask);
+    EXPECT_TRUE(toolhilite->flags & SDL_SRCALPHA);
+    EXPECT_EQ(toolhilite->format->alpha, 128);
+    ASSERT_EQ(SDL_LockSurface(toolhilite), 0);
+    Uint32 light = SDL_MapRGB(toolhilite->format, 250, 250, 250);
+    // Rows and columns 0 .. 30 are light, 31 and 32 stay pixel value 0.
+    for (int y = 0; y < 33; y++)
+        for (int x = 0; x < 33; x++)
+            EXPECT_EQ(pixelvalue(toolhilite, x, y), x <= 30 && y <= 30 ? light : 0u) << x << "," << y;
+    SDL_UnlockSurface(toolhilite);
+}
+
+TEST(Startup, MapBufferMatchesTheWindow)
+{
+    freshdocument();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->w, 800);
+    EXPECT_EQ(buffer->h, 586);
+    EXPECT_EQ(buffer->format->BitsPerPixel, 16);
+    EXPECT_EQ(screen->w, 900);
+    EXPECT_EQ(screen->h, 600);
+    EXPECT_EQ(screen->format->BitsPerPixel, 16);
+    EXPECT_EQ(buffer->format->Gmask, screen->format->Gmask);
+    for (int n = 1; n < NUMFONTS; n++)
+        EXPECT_NE(font[n], nullptr) << n;
+}
+
+TEST(Startup, WelcomeNamesTheEditorOrTheViewerAndIsKept)
+{
+    struct {
+        int viewer;
+        const char *start;
+    } cases[] = {{FALSE, "Welcome to kelvane v1.9c.  "}, {TRUE, "Welcome to kelvane viewer v1.9c.  "}};
+    for (auto &c : cases) {
+        freshdocument();
+        readonly = c.viewer;
+        setstatus("%s", "ERROR: Cannot open 'x.map'.\n");
+        writewelcome();
+        std::string s = statustext;
+        EXPECT_EQ(s.rfind(c.start, 0), 0u) << s;
+        EXPECT_GT(s.size(), strlen(c.start));  // the credit follows
+        EXPECT_STREQ(oldstatustext, statustext);
+    }
+    readonly = FALSE;
+}
+
+TEST(Startup, NoVideoDeviceEndsWithTheInitMessageAndStatusOne)
+{
+    std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
+    runresult r = runprogram(programpath("kelvane"), {}, makescratchdir(),
+                             {"SDL_VIDEODRIVER=nosuchdriver", "KELVANEDIR=" + data});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("SDL_Init: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
 }

@@ -131,3 +131,57 @@ TEST_F(States, OutOfRangeRequestReturnsToNormal)
     changestate(-5);
     EXPECT_EQ(state, S_NONE);
 }
+
+namespace {
+void paint(int x, int y, int w, int h)
+{
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 1, 250, 3));
+}
+bool painted(int x, int y) { return pixelis(screen, x, y, 1, 250, 3); }
+}  // namespace
+
+TEST_F(States, OnlyLeavingFlowModeRedrawsTheMap)
+{
+    struct {
+        int from, to;
+        int redrawn;
+    } cases[] = {{S_FLOWS, S_NONE, TRUE}, {S_FLOWS, S_ADDOBJ, TRUE}, {S_ADDOBJ, S_NONE, FALSE},
+                 {S_NONE, S_FLOWS, FALSE}, {S_SAVE, S_NONE, FALSE}};
+    for (auto &c : cases) {
+        freshdocument();
+        changestate(c.from);
+        paint(0, 0, 800, 586);
+        changestate(c.to);
+        // The map area shows the map's white background again only after a redraw.
+        EXPECT_EQ(pixelis(screen, 400, 300, 255, 255, 255), (bool)c.redrawn) << c.from << "->" << c.to;
+        EXPECT_EQ(painted(400, 300), !c.redrawn);
+    }
+}
+
+TEST_F(States, EachChangeRedrawsToolboxAndBarButTheSameStateDoesNot)
+{
+    changestate(S_ADDOBJ);
+    paint(800, 0, 100, 200);
+    paint(0, 586, 800, 14);
+    changestate(S_ADDOBJ);
+    EXPECT_TRUE(painted(850, 100));
+    EXPECT_TRUE(painted(700, 598));
+    changestate(S_SAVE);
+    EXPECT_FALSE(painted(850, 100));
+    EXPECT_FALSE(painted(700, 598));
+    // A silent state still redraws the bar.
+    paint(0, 586, 800, 14);
+    changestate(S_MOVEOBJ);
+    EXPECT_FALSE(painted(700, 598));
+}
+
+TEST_F(States, RefusedViewerRequestLeavesTheCursorNormal)
+{
+    readonly = TRUE;
+    changestate(S_ADDOBJ);
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(SDL_GetCursor(), normalmouse);
+    changestate(S_ADDTEXT);
+    EXPECT_EQ(SDL_GetCursor(), normalmouse);
+}

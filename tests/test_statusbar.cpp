@@ -5,6 +5,7 @@
 #include "doc/document.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
+#include "view/text.h"
 
 class StatusBar : public ::testing::Test {
 protected:
@@ -145,4 +146,118 @@ TEST_F(StatusBar, SearchHighlightCoversAnAnchoredItemWhereItIsDrawn)
     ASSERT_NE(searchbg, nullptr);
     setsearchflash(0);
     EXPECT_EQ(searchbg, nullptr);
+}
+
+namespace {
+// A selected, unanchored text item at window (100, 50), 40 wide, size 10.
+void selectedtext()
+{
+    map_t *m = &map[curmap];
+    m->numtext = 1;
+    text_t &t = m->textob[0];
+    snprintf(t.text, sizeof t.text, "%s", "hub");
+    t.x = 100;
+    t.y = 50;
+    t.w = 40;
+    t.h = 10;
+    t.c = {0, 0, 0, 0};
+    t.anchor = -1;
+    m->numthings = 1;
+    m->thing[0] = {0, T_TEXT};
+    m->selecteditem = 0;
+    m->selecteditemtype = T_TEXT;
+}
+}  // namespace
+
+TEST_F(StatusBar, SearchHighlightStepsEveryFiveMillisecondsAndSkipsPromptStates)
+{
+    selectedtext();
+    for (int s : {S_SAVE, S_LOAD, S_PICKFGCOL, S_RENAMEMAP, S_MAPLINK, S_CONFIRMQUIT, S_PICKFILLCOL, S_SEARCH}) {
+        state = s;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+        setsearchflash(255);
+        Uint32 t = (Uint32)oldsearchticks;
+        stepnotices(t + 4);
+        EXPECT_EQ(searchflash, 255) << s;
+        stepnotices(t + 5);
+        EXPECT_EQ(searchflash, 254) << s;
+        // The prompt covers the map: no veil, and no saved background.
+        EXPECT_TRUE(pixelis(screen, 110, 55, 255, 255, 255)) << s;
+        EXPECT_EQ(searchbg, nullptr) << s;
+    }
+    state = S_NONE;
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+    setsearchflash(255);
+    Uint32 t = (Uint32)oldsearchticks;
+    stepnotices(t + 5);
+    EXPECT_EQ(searchflash, 254);
+    ASSERT_NE(searchbg, nullptr);
+    EXPECT_EQ(searchbg->w, 40);
+    EXPECT_EQ(searchbg->h, fontheight(10));
+    // Alpha 254 of pure blue over white leaves at most one step of white.
+    SDL_Color c = readpixel(screen, 110, 55);
+    EXPECT_LE(c.r, 8);
+    EXPECT_GE(c.b, 248);
+    EXPECT_TRUE(pixelis(screen, 140, 55, 255, 255, 255));
+    EXPECT_TRUE(pixelis(screen, 99, 55, 255, 255, 255));
+    EXPECT_TRUE(pixelis(screen, 110, 50 + fontheight(10), 255, 255, 255));
+    // Later steps put the saved pixels back first: at strength 10 the veil is faint.
+    for (int i = 2; i <= 245; i++)
+        stepnotices(t + 5 * i);
+    EXPECT_EQ(searchflash, 10);
+    c = readpixel(screen, 110, 55);
+    EXPECT_GE(c.r, 230);
+    EXPECT_GE(c.b, 248);
+    setsearchflash(0);
+}
+
+TEST_F(StatusBar, ViewerMarkerIsBoxedToItsOwnWidth)
+{
+    int h = screen->h, w = screen->w;
+    int modw = 0, row = 0, th = 0;
+    TTF_SizeText(font[9], "MOD", &modw, &th);
+    TTF_SizeText(font[9], "RO", &row, &th);
+    ASSERT_GT(modw, row);
+    struct {
+        int mod, ro;
+        int right;  // right edge of the box drawn last: W - 129 + tw
+    } cases[] = {{TRUE, FALSE, w - 129 + modw}, {FALSE, TRUE, w - 129 + row}};
+    for (auto &c : cases) {
+        setmod(c.mod);
+        readonly = c.ro;
+        drawstatusbar();
+        EXPECT_TRUE(pixelis(screen, c.right, h - 13, 0, 0, 255)) << c.mod;
+        EXPECT_TRUE(pixelis(screen, c.right, h - 12 + th - 1, 0, 0, 255)) << c.mod;
+        EXPECT_FALSE(pixelis(screen, c.right + 1, h - 10, 0, 0, 255)) << c.mod;
+    }
+    // Both set: "RO" is drawn over "MOD", whose wider box still shows.
+    setmod(TRUE);
+    readonly = TRUE;
+    drawstatusbar();
+    EXPECT_TRUE(pixelis(screen, w - 129 + modw, h - 10, 0, 0, 255));
+    EXPECT_TRUE(pixelis(screen, w - 129 + row, h - 10, 0, 0, 255));
+    readonly = FALSE;
+    setmod(FALSE);
+}
+
+TEST_F(StatusBar, MessageIsDrawnInBlackAfterTheBlueLine)
+{
+    setstatus("%s", "");
+    drawstatusbar();
+    int h = screen->h;
+    bool dark = false;
+    for (int y = h - 13; y < h; y++)
+        for (int x = 2; x < 40; x++)
+            dark = dark || !pixelis(screen, x, y, 255, 255, 255);
+    EXPECT_FALSE(dark);
+    setstatus("%s", "%%%%");
+    drawstatusbar();
+    for (int y = h - 13; y < h; y++)
+        for (int x = 2; x < 40; x++)
+            {
+                SDL_Color c = readpixel(screen, x, y);
+                dark = dark || (c.r < 100 && c.g < 100 && c.b < 100);
+            }
+    EXPECT_TRUE(dark);
+    EXPECT_STREQ(statustext, "%%%%");
 }

@@ -169,3 +169,66 @@ TEST_F(Viewport, ToggleGridReports)
     EXPECT_EQ(grid, TRUE);
     EXPECT_STREQ(statustext, "Snap-To-Grid mode enabled.");
 }
+
+TEST_F(Viewport, DraggedFarPastAShortTrackTheViewStopsAtTheMapsEnd)
+{
+    // A window 101 wide leaves a map area of 1 pixel; the pointer at x = 100
+    // asks for 100 map widths, which clamping holds at width - 1.
+    sendresize(101, 600);
+    map[curmap].width = 1000000000;
+    xscrollto(100);
+    EXPECT_EQ(screenx, 1000000000 - 1);
+    // Vertical: track 100 - 29 = 71 rows, pointer at row 99 of a map 2e9 high.
+    sendresize(900, 100);
+    map[curmap].height = 2000000000;
+    yscrollto(99);
+    EXPECT_EQ(screeny, 2000000000 - 86);
+}
+
+TEST_F(Viewport, PanelLayoutUsesTruncatingDivisions)
+{
+    // 1000 x 702: toolbox 702 / 3 = 234 high; map box from 244; palette from
+    // (702 / 4) * 3 - 10 = 515 (not 702 * 3 / 4 - 10 = 516), 187 high; map box
+    // 515 - 244 - 20 = 251 high.
+    sendresize(1000, 702);
+    EXPECT_EQ(toolbox.x, 900);
+    EXPECT_EQ(toolbox.y, 0);
+    EXPECT_EQ(toolbox.width, 100);
+    EXPECT_EQ(toolbox.height, 234);
+    EXPECT_EQ(mapbox.x, 900);
+    EXPECT_EQ(mapbox.y, 244);
+    EXPECT_EQ(mapbox.height, 251);
+    EXPECT_EQ(obox.x, 900);
+    EXPECT_EQ(obox.y, 515);
+    EXPECT_EQ(obox.height, 187);
+    EXPECT_EQ(obox.gridsize, 30);
+    EXPECT_EQ(toolbox.gridrowlen, 3);
+    EXPECT_EQ(mapbox.offset, 0);
+    EXPECT_TRUE(obox.gridbgcol.r == 90 && obox.gridcol.g == 90 && toolbox.bgcol.r == 0 && obox.bgcol.b == 0);
+}
+
+TEST_F(Viewport, TextItemsCountAtTheirStoredPosition)
+{
+    // Anchored to an object at (300, 300): the stored offset (5, 24) and the
+    // width 1000 give the right edge 1005, the bottom 24 + 10 = 34; the
+    // object's own edges are 320 and 320.
+    map_t *m = &map[curmap];
+    m->numobjects = 1;
+    m->obj[0] = {0, 300, 300, 20, 20, -1, {0, 0, 0, 0}};
+    m->numtext = 1;
+    m->textob[0].x = 5;
+    m->textob[0].y = 24;
+    m->textob[0].w = 1000;
+    m->textob[0].h = 10;
+    m->textob[0].anchor = 0;
+    m->numthings = 2;
+    m->thing[0] = {0, T_OBJECT};
+    m->thing[1] = {0, T_TEXT};
+    calcmapdimensions();
+    EXPECT_EQ(m->width, 1205);
+    EXPECT_EQ(m->height, 586);
+    // The height shrinks only to the map area: 320 + 200 = 520 < 586.
+    m->height = 900;
+    calcmapdimensions();
+    EXPECT_EQ(m->height, 586);
+}

@@ -45,6 +45,9 @@ int initgraphics();
 // Loads the file named on the command line (in text), then empties text.
 // Later loads are the user's own and get their green notice again.
 void startupload();
+// The welcome sentence of the editor or the viewer with the credit, into
+// statustext and oldstatustext (the first pointer motion restores it).
+void writewelcome();
 // Graphics start-up for the programs without a window of their own: SDL's
 // dummy video driver unless one is chosen, the data directory, initgraphics.
 // 0 on success, -1 when no video mode could be set.

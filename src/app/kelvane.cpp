@@ -4,10 +4,6 @@
 
 #include "app/app.h"
 #include "app/loop.h"
-#include "panels/statusbar.h"
-
-// The credit that follows the welcome sentence.
-#define CREDIT "By the kelvane developers."
 
 int SDL_main(int argc, char **argv)
 {
@@ -24,8 +20,7 @@ int SDL_main(int argc, char **argv)
     atexit(cleanup);
     SDL_EnableUNICODE(1);
     startupload();
-    setstatus(readonly ? "Welcome to kelvane viewer v%s.  %s" : "Welcome to kelvane v%s.  %s", PROGVERSION, CREDIT);
-    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
+    writewelcome();
     drawscreen();
     runloop();
     return 0;

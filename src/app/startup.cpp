@@ -266,6 +266,15 @@ void startupload()
     textpos = text;
 }
 
+// The credit that follows the welcome sentence.
+#define CREDIT "By the kelvane developers."
+
+void writewelcome()
+{
+    setstatus(readonly ? "Welcome to kelvane viewer v%s.  %s" : "Welcome to kelvane v%s.  %s", PROGVERSION, CREDIT);
+    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
+}
+
 void cleanup()
 {
     cleartextcache();

@@ -88,8 +88,10 @@ void initvars()
     statusbarcolour.r = statusbarcolour.g = statusbarcolour.b = 255;
     static constexpr int defaultshortcut[SHORTCUTS] = {14, 0, 1, 2, 3, 4, 5, 6, 12, 13};
     memcpy(shortcut, defaultshortcut, sizeof shortcut);
-    initmap(0);
+    // Map 0 is made current first: initmap's extent pass works on the
+    // current map, and map 0 must fill the window's map area at once.
     curmap = 0;
+    initmap(0);
     layoutpanels();
     fgcol = black;
     objfillcol = black;

@@ -121,13 +121,20 @@ void layoutpanels()
     mapbox.offset = 0;
 }
 
+// A wide value held inside the int range.
+static int clampint(long long v)
+{
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (-2147483647 - 1) : (int)v;
+}
+
 void validatescreenpos()
 {
     const map_t *m = &map[curmap];
-    // Wide sums: an offset set near the int range must not wrap the test.
-    if ((long long)screenx + mapareaw() > m->width) screenx = edge(m->width, -mapareaw());
+    // Wide sums: an offset set near the int range must not wrap the test, and
+    // a map from a file may be as wide as an int holds.
+    if ((long long)screenx + mapareaw() > m->width) screenx = clampint((long long)m->width - mapareaw());
     if (screenx < 0) screenx = 0;
-    if ((long long)screeny + mapareah() > m->height) screeny = edge(m->height, -mapareah());
+    if ((long long)screeny + mapareah() > m->height) screeny = clampint((long long)m->height - mapareah());
     if (screeny < 0) screeny = 0;
 }
 
@@ -166,12 +173,19 @@ int snap(int v)
     return v - v % gridsize;
 }
 
+// A scroll position held inside the int range before it is truncated: a
+// pointer dragged far past a short track multiplies a wide map many times.
+static int scrollpos(double v)
+{
+    return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? (-2147483647 - 1) : (int)v;
+}
+
 void xscrollto(int x)
 {
     int aw = mapareaw();
     if (aw <= 0)
         return;
-    screenx = (int)((double)x / aw * map[curmap].width - aw / 2);
+    screenx = scrollpos((double)x / aw * map[curmap].width - aw / 2);
     validatescreenpos();
 }
 
@@ -180,6 +194,6 @@ void yscrollto(int y)
     int track = windowh() - 29;
     if (track <= 0)
         return;
-    screeny = (int)((double)y / track * map[curmap].height - track / 2);
+    screeny = scrollpos((double)y / track * map[curmap].height - track / 2);
     validatescreenpos();
 }
