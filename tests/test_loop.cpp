@@ -284,3 +284,32 @@ TEST_F(Loop, CtrlLeftReleaseIsNoDoubleClickAndNoQuitAnswer)
     EXPECT_EQ(state, S_CONFIRMQUIT);
     EXPECT_EQ(done, FALSE);
 }
+
+TEST_F(Loop, PressesCaptureModifiersOnlyInsideTheMapArea)
+{
+    // Captured on a press inside the map area, whatever the state ...
+    state = S_CONFIRMQUIT;
+    mod = 0;
+    SDL_SetModState(KMOD_LSHIFT);
+    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300));
+    EXPECT_NE(mod & 3, 0);
+    // ... not on a press on the panels, which sees the last capture.
+    SDL_SetModState(KMOD_NONE);
+    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 850, 300));
+    EXPECT_NE(mod & 3, 0);
+    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300));
+    EXPECT_EQ(mod, 0);
+    state = S_NONE;
+}
+
+TEST_F(Loop, PressOnAFarScrolledMapKeepsTheEventInWindowCoordinates)
+{
+    // 10 + 70000 does not fit the event's 16-bit field; the map point is
+    // passed on as int and the event is left as it came.
+    map[curmap].width = 200000;
+    screenx = 70000;
+    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+    EXPECT_EQ(event.button.x, 10);
+    EXPECT_EQ(event.button.y, 20);
+    screenx = 0;
+}

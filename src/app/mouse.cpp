@@ -15,6 +15,9 @@ void handlekey(const SDL_KeyboardEvent *) {}
 // Pointer-over hints and drag shadows arrive with the panels and drags.
 void handlemotion(SDL_MouseMotionEvent *) {}
 
+// The press actions on the map arrive with the mouse handling of the map area.
+void mappress(const SDL_MouseButtonEvent *, int, int) {}
+
 void handlepress(SDL_MouseButtonEvent *b)
 {
     if (isonxscrollbar(b->x, b->y) || isonyscrollbar(b->x, b->y))
@@ -23,8 +26,9 @@ void handlepress(SDL_MouseButtonEvent *b)
         mod = SDL_GetModState();
         if (state != S_NONE)
             return;
-        b->x = (Uint16)(b->x + screenx);
-        b->y = (Uint16)(b->y + screeny);
+        // Map coordinates go on as int: the event's 16-bit fields would wrap
+        // them once the view is scrolled past 65535 pixels.
+        mappress(b, b->x + screenx, b->y + screeny);
     }
 }
 
