@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string readall(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 bool exists(const std::string &path)
 {
     struct stat st;

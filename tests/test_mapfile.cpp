@@ -21,14 +21,6 @@
 
 namespace {
 
-std::string readall(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Little-endian bytes written out as the layout gives them.
 struct bytes_t {
     std::string b;

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string readall(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 const std::string campus = std::string(KELVANE_SOURCEDIR) + "/data/campus.map";
 
 }  // namespace

@@ -72,14 +72,6 @@ pngimage_t readpng(const std::string &path)
     return img;
 }
 
-std::string readall(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // A software surface whose pixels are given value by value.
 SDL_Surface *makesurface(int w, int h, int bpp, Uint32 rm, Uint32 gm, Uint32 bm, Uint32 am)
 {

@@ -20,14 +20,6 @@ const char *const HEAD =
     "\n";
 const char *const TAIL = "\n</svg>\n";
 
-std::string readall(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 std::string root(int w, int h)
 {
     return "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" version=\"1.1\">\n";

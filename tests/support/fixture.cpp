@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "app/app.h"
 #include "app/loop.h"
@@ -133,6 +134,14 @@ std::string makescratchdir()
     char name[] = "/tmp/kelvane-test-XXXXXX";
     const char *d = mkdtemp(name);
     return d ? d : "/tmp";
+}
+
+std::string readall(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 void writefile(const std::string &path, const std::string &content)

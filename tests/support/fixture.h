@@ -34,6 +34,8 @@ runresult runprogramsignal(const std::string &program, const std::vector<std::st
                            int signo);
 // A new empty directory below the system's temporary directory.
 std::string makescratchdir();
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string readall(const std::string &path);
 // Writes `content` to `path`.
 void writefile(const std::string &path, const std::string &content);
 
