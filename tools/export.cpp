@@ -104,16 +104,8 @@ int main(int argc, char **argv)
     options_t o;
     if (parseargs(argc, argv, &o) < 0)
         return badargs();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a window, whatever the caller set
-    // Diagnostics the editor prints on standard output belong with the errors here.
-    fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    setprogdir();
-    if (initgraphics() != 0) {
-        printf("Error initialising graphics.\n");
+    if (startcommandtool() != 0)
         return 1;
-    }
-    atexit(cleanup);
     autoload = TRUE;
     snprintf(text, sizeof text, "%s", o.input);
     if (loadmap() != 0)

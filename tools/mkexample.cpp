@@ -18,15 +18,8 @@ int main(int argc, char **argv)
         fputs("usage: kelvane-mkexample OUTPUT\n", stderr);
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a window, whatever the caller set
-    fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    setprogdir();
-    if (initgraphics() != 0) {
-        printf("Error initialising graphics.\n");
+    if (startcommandtool() != 0)
         return 1;
-    }
-    atexit(cleanup);
     buildcampus();
     snprintf(text, sizeof text, "%s", argv[1]);
     if (savemap() != 0) {

@@ -52,6 +52,11 @@ void writewelcome();
 // dummy video driver unless one is chosen, the data directory, initgraphics.
 // 0 on success, -1 when no video mode could be set.
 int startheadless();
+// Start-up of the command-line tools: always the dummy video driver (they
+// never show a window), standard output joined to standard error so that
+// only errors are ever printed, then initgraphics and the exit handler.
+// 0 on success; -1 after printing why the graphics could not start.
+int startcommandtool();
 // Exit handler: cursors, fonts, SDL.
 void cleanup();
 // Recomposes the window caption "%s v%s - %s %s".

@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +256,20 @@ int startheadless()
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setprogdir();
     return initgraphics();
+}
+
+int startcommandtool()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    setprogdir();
+    if (initgraphics() != 0) {
+        printf("Error initialising graphics.\n");
+        return -1;
+    }
+    atexit(cleanup);
+    return 0;
 }
 
 void startupload()
