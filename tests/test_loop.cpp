@@ -285,20 +285,22 @@ TEST_F(Loop, CtrlLeftReleaseIsNoDoubleClickAndNoQuitAnswer)
     EXPECT_EQ(done, FALSE);
 }
 
-TEST_F(Loop, PressesCaptureModifiersOnlyInsideTheMapArea)
+TEST_F(Loop, EveryPressCapturesTheModifiersWhereverItLands)
 {
-    // Captured on a press inside the map area, whatever the state ...
+    // Mouse events carry no modifiers: each press reads them as it is
+    // handled, on the map in any state and on the panels alike.
     state = S_CONFIRMQUIT;
     mod = 0;
     SDL_SetModState(KMOD_LSHIFT);
     sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300));
     EXPECT_NE(mod & 3, 0);
-    // ... not on a press on the panels, which sees the last capture.
     SDL_SetModState(KMOD_NONE);
     sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 850, 300));
-    EXPECT_NE(mod & 3, 0);
-    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300));
     EXPECT_EQ(mod, 0);
+    SDL_SetModState(KMOD_LCTRL);
+    sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP, 850, 550));
+    EXPECT_NE(mod & KMOD_CTRL, 0);
+    SDL_SetModState(KMOD_NONE);
     state = S_NONE;
 }
 

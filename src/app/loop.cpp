@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "app/keys.h"
 #include "app/mouse.h"
 #include "app/states.h"
 #include "doc/document.h"

@@ -2,57 +2,69 @@
 
 #include "app/app.h"
 #include "app/loop.h"
+#include "app/mapmouse.h"
+#include "app/panelmouse.h"
 #include "app/states.h"
-#include "doc/document.h"
-#include "panels/prompts.h"
 #include "view/hittest.h"
-#include "view/map.h"
 #include "view/viewport.h"
 
-// The key commands arrive with the keyboard handling; no key acts yet.
-void handlekey(const SDL_KeyboardEvent *) {}
-
-// Pointer-over hints and drag shadows arrive with the panels and drags.
-void handlemotion(SDL_MouseMotionEvent *) {}
-
-// The press actions on the map arrive with the mouse handling of the map area.
-void mappress(const SDL_MouseButtonEvent *, int, int) {}
-
-void handlepress(SDL_MouseButtonEvent *b)
-{
-    if (isonxscrollbar(b->x, b->y) || isonyscrollbar(b->x, b->y))
-        return;
-    if (isonmap(b->x, b->y)) {
-        mod = SDL_GetModState();
-        if (state != S_NONE)
-            return;
-        // Map coordinates go on as int: the event's 16-bit fields would wrap
-        // them once the view is scrolled past 65535 pixels.
-        mappress(b, b->x + screenx, b->y + screeny);
-    }
-}
-
-void maplrelease(int x, int y, int, int)
+void handlemotion(SDL_MouseMotionEvent *m)
 {
     switch (state) {
-    case S_CONFIRMQUIT:
-        if (getyn(x, y) == 1) {
-            done = TRUE;
-        } else {
-            changestate(S_NONE);
-            drawmap(TRUE);
-        }
+    case S_MOVEOBJ:
+    case S_RESIZEOBJ:
+    case S_DRAWLINK:
+    case S_MOVETEXT:
+    case S_RESIZETEXT:
+    case S_MOVELINKPOINT:
+        mapmotion(m->x, m->y);
+        break;
+    case S_NONE:
+    case S_XSCROLL:
+    case S_YSCROLL:
+        panelmotion(m->x, m->y);
         break;
     default:
         break;
     }
 }
 
+void handlepress(SDL_MouseButtonEvent *b)
+{
+    // Mouse events carry no modifiers in SDL 1.2: read them as the press is handled.
+    mod = SDL_GetModState();
+    if (isonxscrollbar(b->x, b->y)) {
+        xscrollpress(b);
+    } else if (isonyscrollbar(b->x, b->y)) {
+        yscrollpress(b);
+    } else if (isonmap(b->x, b->y)) {
+        if (state != S_NONE)
+            return;
+        // Map coordinates go on as int: the event's 16-bit fields would wrap
+        // them once the view is scrolled past 65535 pixels.
+        mappress(b, b->x + screenx, b->y + screeny);
+    } else if (isonobox(b->x, b->y)) {
+        oboxpress(b);
+    }
+}
+
 void handlerelease(SDL_MouseButtonEvent *b)
 {
-    int left = b->button == SDL_BUTTON_LEFT && !(mod & KMOD_CTRL);
-    if (!left)
-        return;
-    if (isonmap(b->x, b->y))
-        maplrelease(b->x, b->y, b->x + screenx, b->y + screeny);
+    int x = b->x, y = b->y;
+    int mx = x + screenx, my = y + screeny;
+    int ctrl = mod & KMOD_CTRL;
+    if (b->button == SDL_BUTTON_LEFT && !ctrl) {
+        if (state == S_XSCROLL || state == S_YSCROLL)
+            endscrolldrag();
+        else if (isonmap(x, y) || state == S_TYPETEXT || state == S_EDITTEXT)
+            maplrelease(x, y, mx, my);
+        else
+            panellrelease(x, y);
+    } else if (b->button == SDL_BUTTON_MIDDLE || b->button == SDL_BUTTON_LEFT) {
+        mapmrelease(x, y, mx, my);
+    } else if (b->button == SDL_BUTTON_RIGHT) {
+        maprrelease(x, y, mx, my);
+        if (isontoolbox(x, y))
+            toolboxrrelease(x, y);
+    }
 }

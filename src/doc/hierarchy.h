@@ -3,3 +3,9 @@
 
 // Highest index i below numhistory with history[i] = mapid, or -1.
 int isinhistory(int mapid);
+// curmap = newmap, its selection cleared; nothing redrawn, history untouched.
+void changemap(int newmap);
+// Shows map `mapnum` (creating a child of the selected object for -1).
+void drillto(int mapnum);
+// Back to the last map of the history.
+void goback();
