@@ -340,3 +340,18 @@ void buildbusymap(int nobj, int nlink, int ntext)
     busytexts(m, ntext, nobj, spanx, spany);
     setmod(FALSE);
 }
+
+void buildmaximaldocument(int nobj, int nlink, int ntext)
+{
+    buildbusymap(nobj, nlink, ntext);
+    for (int n = 1; n < MAXMAPS; n++) {
+        map[n] = map[0];
+        snprintf(map[n].name, sizeof map[n].name, "Map %d", n);
+    }
+    nummaps = MAXMAPS;
+    map_t *top = &map[0];
+    for (int i = 0; i < top->numobjects && i < MAXMAPS - 1; i++)
+        top->obj[i].child = i + 1;
+    curmap = 0;
+    setmod(FALSE);
+}

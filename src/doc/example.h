@@ -16,3 +16,8 @@ void buildcampus();
 // places over a map three times the map area in each direction. The counts
 // are held so that the stacking list does not overflow.
 void buildbusymap(int nobj, int nlink, int ntext);
+
+// Replaces the document with MAXMAPS busy maps of nobj, nlink, ntext items
+// each (as buildbusymap), named "Map N"; the first MAXMAPS - 1 objects of
+// map 0 lead to maps 1 .. MAXMAPS - 1. Leaves map 0 current, unmodified.
+void buildmaximaldocument(int nobj, int nlink, int ntext);
