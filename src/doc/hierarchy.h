@@ -4,8 +4,20 @@
 // Highest index i below numhistory with history[i] = mapid, or -1.
 int isinhistory(int mapid);
 // curmap = newmap, its selection cleared; nothing redrawn, history untouched.
+// A number outside the document changes nothing.
 void changemap(int newmap);
-// Shows map `mapnum` (creating a child of the selected object for -1).
+// Shows map `mapnum` (creating a child of the selected object for -1;
+// -2 / -3 scroll the map box's child list up / down).
 void drillto(int mapnum);
 // Back to the last map of the history.
 void goback();
+// Pushes `mapnum` on the history; when it is full the oldest entry goes.
+void pushhistory(int mapnum);
+// Deletes the current map with every child reference to it, the history
+// renumbered. `shift`: Shift was held at the request (the confirmation).
+// Refused in the viewer, without Shift, for map 0 and for a map with
+// children, each with its red notice. Redraws the map and the toolbox.
+void deletecurrentmap(int shift);
+// Clears the whole document to one empty map (history, copy source and
+// search position too). `shift` as above; refused in the viewer.
+void clearallmaps(int shift);
