@@ -327,7 +327,7 @@ TEST_F(Hit, SkippingMatchesStepping)
 // the 10-point line height is 13.
 TEST_F(Hit, WindowRegionsIncludeBothEdges)
 {
-    ASSERT_EQ(TTF_FontHeight(font[10]), 13);
+    ASSERT_EQ(TTF_FontHeight(fontat(10)), 13);
     typedef int (*region)(int, int);
     struct { const char *name; region f; int x, y, want; } cases[] = {
         {"map", isonmap, 800, 586, TRUE},     {"map", isonmap, 801, 586, FALSE},

@@ -89,7 +89,7 @@ TEST_F(MapBox, TitleCentredInBlack)
     snprintf(map[0].name, TEXTLEN, "%s", "IIII");
     drawmapbox();
     int tw = 0, th = 0;
-    TTF_SizeText(font[10], "IIII", &tw, &th);
+    TTF_SizeText(fontat(10), "IIII", &tw, &th);
     int left = X + 1 + 97 / 2 - tw / 2;
     int first = -1, last = -1;
     for (int x = X + 2; x < X + 97; x++)
@@ -262,11 +262,11 @@ TEST_F(MapBox, ShorteningEndsInTwoDots)
     EXPECT_STREQ(s, "Backbone");
     // The first step turns Backbone into Backb..
     int w = 0, h = 0;
-    TTF_SizeText(font[10], "Backbone", &w, &h);
+    TTF_SizeText(fontat(10), "Backbone", &w, &h);
     shortenname(s, w);
     EXPECT_STREQ(s, "Backb..");
     int w2 = 0;
-    TTF_SizeText(font[10], "Backb..", &w2, &h);
+    TTF_SizeText(fontat(10), "Backb..", &w2, &h);
     snprintf(s, sizeof s, "%s", "Backbone");
     shortenname(s, w2);
     EXPECT_STREQ(s, "Back..");
@@ -286,7 +286,7 @@ TEST_F(MapBox, LongNamesFitThePanel)
     snprintf(s, sizeof s, "%s", map[1].name);
     shortenname(s, 100);
     int w = 0, h = 0;
-    TTF_SizeText(font[10], s, &w, &h);
+    TTF_SizeText(fontat(10), s, &w, &h);
     EXPECT_LT(w, 100);
     EXPECT_EQ(std::string(s).substr(std::string(s).size() - 2), "..");
 }

@@ -146,7 +146,7 @@ static int labelwidth(int k)
 {
     std::string s = std::to_string(k);
     int w = 0, h = 0;
-    TTF_SizeText(font[10], s.c_str(), &w, &h);
+    TTF_SizeText(fontat(10), s.c_str(), &w, &h);
     return w;
 }
 

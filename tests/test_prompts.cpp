@@ -28,7 +28,7 @@ static int count(int x1, int y1, int x2, int y2, SDL_Color c)
 static int width20(const char *s)
 {
     int w = 0, h = 0;
-    TTF_SizeText(font[20], s, &w, &h);
+    TTF_SizeText(fontat(20), s, &w, &h);
     return w;
 }
 
@@ -66,7 +66,7 @@ static const int ENTRYY = 291, TH20 = 24;
 
 TEST_F(Prompts, SaveCursorBlockAfterTheLastCharacter)
 {
-    ASSERT_EQ(TTF_FontHeight(font[20]), TH20);
+    ASSERT_EQ(TTF_FontHeight(fontat(20)), TH20);
     openprompt(S_SAVE, "net.map");
     EXPECT_EQ(showfiledialog(), 0);
     int sw = width20("net.map");
@@ -189,7 +189,7 @@ TEST_F(Prompts, TypedTextEchoedInPlaceAndRestored)
     snprintf(text, TEXTLEN, "%s", "abcdefgh");
     textpos = text + strlen(text);
     int tw = 0, th = 0;
-    TTF_SizeText(font[10], text, &tw, &th);
+    TTF_SizeText(fontat(10), text, &tw, &th);
     ASSERT_GT(tw, 30);  // the red pixel lies under the text
     EXPECT_EQ(updatetextcursor(), 0);
     ASSERT_NE(bg, nullptr);
@@ -208,7 +208,7 @@ TEST_F(Prompts, TypedTextEchoedInPlaceAndRestored)
     text[1] = '\0';
     textpos = text + 1;
     int aw = 0;
-    TTF_SizeText(font[10], "a", &aw, &th);
+    TTF_SizeText(fontat(10), "a", &aw, &th);
     updatetextcursor();
     EXPECT_TRUE(is(130, 105, red));
     EXPECT_EQ(count(107 + aw, 100, 100 + tw, 112, black), 0);
@@ -229,8 +229,8 @@ TEST_F(Prompts, TypedTextInItsPointSizeAndColour)
     snprintf(text, TEXTLEN, "%s", "H%sH");
     textpos = text + 1;  // on the "%"
     int sw = 0, sh = 0, cw = 0, ch = 0;
-    TTF_SizeText(font[30], "H", &sw, &sh);
-    TTF_SizeText(font[30], "%", &cw, &ch);
+    TTF_SizeText(fontat(30), "H", &sw, &sh);
+    TTF_SizeText(fontat(30), "%", &cw, &ch);
     updatetextcursor();
     EXPECT_TRUE(is(201 + sw, 200, blue) && is(200 + sw + cw, 200 + sh - 1, blue));
     EXPECT_TRUE(is(201 + sw + cw, 200, white));
@@ -331,8 +331,8 @@ TEST_F(Prompts, YesNoQuestion)
     EXPECT_GT(count(0, 100, 799, 150, blue), 0);
     // "Yes" centred on x = 200 and "No" on x = 600, both in 99 points from y = 300.
     int yw = 0, nw = 0, h = 0;
-    TTF_SizeText(font[99], "Yes", &yw, &h);
-    TTF_SizeText(font[99], "No", &nw, &h);
+    TTF_SizeText(fontat(99), "Yes", &yw, &h);
+    TTF_SizeText(fontat(99), "No", &nw, &h);
     EXPECT_GT(count(200 - yw / 2, 301, 200 - yw / 2 + yw, 499, blue), 0);
     EXPECT_EQ(count(1, 301, 200 - yw / 2 - 1, 499, blue), 0);
     EXPECT_EQ(count(200 - yw / 2 + yw + 1, 301, 448, 499, blue), 0);

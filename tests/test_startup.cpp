@@ -268,7 +268,20 @@ TEST(Startup, MapBufferMatchesTheWindow)
     EXPECT_EQ(screen->format->BitsPerPixel, 16);
     EXPECT_EQ(buffer->format->Gmask, screen->format->Gmask);
     for (int n = 1; n < NUMFONTS; n++)
-        EXPECT_NE(font[n], nullptr) << n;
+        EXPECT_NE(fontat(n), nullptr) << n;
+}
+
+TEST(Startup, FontSizesOutsideOneToNinetyNineAreHeldToTheEnds)
+{
+    freshdocument();
+    struct {
+        int asked, got;
+    } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {50, 50}, {99, 99}, {100, 99}, {100000, 99}};
+    for (auto &c : cases) {
+        ASSERT_NE(fontat(c.got), nullptr) << c.got;
+        EXPECT_EQ(fontat(c.asked), fontat(c.got)) << c.asked;
+    }
+    EXPECT_NE(fontat(1), fontat(99));
 }
 
 TEST(Startup, WelcomeNamesTheEditorOrTheViewerAndIsKept)

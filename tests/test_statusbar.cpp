@@ -215,8 +215,8 @@ TEST_F(StatusBar, ViewerMarkerIsBoxedToItsOwnWidth)
 {
     int h = screen->h, w = screen->w;
     int modw = 0, row = 0, th = 0;
-    TTF_SizeText(font[9], "MOD", &modw, &th);
-    TTF_SizeText(font[9], "RO", &row, &th);
+    TTF_SizeText(fontat(9), "MOD", &modw, &th);
+    TTF_SizeText(fontat(9), "RO", &row, &th);
     ASSERT_GT(modw, row);
     struct {
         int mod, ro;

@@ -81,7 +81,7 @@ TEST_F(Text, InkStaysInsideTheMeasuredBox)
     text_t t = item("Router 7", 30, 40, 14);
     drawtext(c.s, &t, FALSE);
     int tw = 0, th = 0;
-    TTF_SizeText(font[14], "Router 7", &tw, &th);
+    TTF_SizeText(fontat(14), "Router 7", &tw, &th);
     int l, tp, r, b;
     ASSERT_TRUE(inkbox(c.s, &l, &tp, &r, &b));
     EXPECT_GE(l, 30);
@@ -193,7 +193,7 @@ TEST_F(Text, DrawtextatCentresInTheMapArea)
     // 900 wide window: map area 800 wide, 586 high.
     const char *s = "Centre me";
     int tw = 0, th = 0;
-    TTF_SizeText(font[16], s, &tw, &th);
+    TTF_SizeText(fontat(16), s, &tw, &th);
     canvas a(900, 600), b(900, 600);
     drawtextat(a.s, -1, -1, s, 16, black);
     drawtextat(b.s, 400 - tw / 2, 293 - th / 2, s, 16, black);
@@ -214,7 +214,7 @@ TEST_F(Text, PercentSignIsDrawnLiterally)
     canvas a, b, c;
     drawtextat(a.s, 10, 10, "50%d %s", 12, black);
     SDL_Color k = {0, 0, 0, 0};
-    SDL_Surface *ref = TTF_RenderText_Blended(font[12], "50%d %s", k);
+    SDL_Surface *ref = TTF_RenderText_Blended(fontat(12), "50%d %s", k);
     ASSERT_NE(ref, nullptr);
     SDL_Rect r = {10, 10, 0, 0};
     SDL_BlitSurface(ref, nullptr, b.s, &r);

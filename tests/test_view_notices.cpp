@@ -37,7 +37,7 @@ protected:
 
 TEST_F(Notices, HighlightCutAtTheWindowEdges)
 {
-    int lh = TTF_FontHeight(font[10]);
+    int lh = TTF_FontHeight(fontat(10));
     ASSERT_GT(lh, 2);
     highlight(-20, 100);  // covers x -20 .. 29
     EXPECT_TRUE(is(screen, 0, 100, blue) && is(screen, 29, 100 + lh - 1, blue));

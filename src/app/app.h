@@ -28,10 +28,13 @@ extern int modified;           // unsaved changes; written only through setmod
 extern SDL_Surface *screen;    // the window surface
 extern SDL_Surface *buffer;    // map area, (W - 100) x (H - 14), screen's format
 extern SDL_Surface *icon;
-extern TTF_Font *font[NUMFONTS];  // font[n] at point size n, 1..99
+extern TTF_Font *font[NUMFONTS];  // sizes opened so far; read them only through fontat
 extern SDL_Cursor *normalmouse, *objmouse, *textmouse;
 extern SDL_Surface *toolhilite;   // translucent square over the button under the pointer
 
+// The font at point size `size` (held to 1..99), opened when first asked
+// for. Null when the font file could not be opened at that size.
+TTF_Font *fontat(int size);
 // Joins argv[1..] with single spaces into `out` (cut at TEXTLEN - 1 bytes);
 // returns TRUE when there was at least one argument.
 int joinargs(int argc, char **argv, char *out);

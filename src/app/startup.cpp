@@ -31,6 +31,7 @@ SDL_Surface *screen = nullptr;
 SDL_Surface *buffer = nullptr;
 SDL_Surface *icon = nullptr;
 TTF_Font *font[NUMFONTS];
+#define STARTFONTSIZE 9  // opened at start-up: the status bar's size
 SDL_Cursor *normalmouse = nullptr, *objmouse = nullptr, *textmouse = nullptr;
 SDL_Surface *toolhilite = nullptr;
 
@@ -125,27 +126,35 @@ static SDL_Surface *loadicon()
     return SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
 }
 
-// Opens font[1..99]; the path that worked is tried first for the next size.
+// The font file that opened at start-up; empty before start-up and after cleanup.
+static char fontpath[PATHLEN];
+
+TTF_Font *fontat(int size)
+{
+    int n = size < 1 ? 1 : size >= NUMFONTS ? NUMFONTS - 1 : size;
+    if (!font[n] && fontpath[0])
+        font[n] = TTF_OpenFont(fontpath, n);
+    return font[n];
+}
+
+// Finds the font file and opens it at one size, the status bar's, so that a
+// missing font still stops the start; other sizes open when first drawn.
 static int openfonts()
 {
-    char lastpath[PATHLEN], progpath[PATHLEN];
-    snprintf(lastpath, sizeof lastpath, "%s", SHAREDIR "/verdana.ttf");
+    char progpath[PATHLEN];
     snprintf(progpath, sizeof progpath, "%s/verdana.ttf", progdir);
-    for (int n = 1; n < NUMFONTS; n++) {
-        const char *tries[3] = {lastpath, SHAREDIR "/verdana.ttf", progpath};
-        font[n] = nullptr;
-        for (const char *p : tries) {
-            font[n] = TTF_OpenFont(p, n);
-            if (font[n]) {
-                if (p != lastpath)
-                    snprintf(lastpath, sizeof lastpath, "%s", p);
-                break;
-            }
+    const char *tries[2] = {SHAREDIR "/verdana.ttf", progpath};
+    fontpath[0] = '\0';
+    for (const char *p : tries) {
+        if (TTF_Font *f = TTF_OpenFont(p, STARTFONTSIZE)) {
+            if (font[STARTFONTSIZE])
+                TTF_CloseFont(font[STARTFONTSIZE]);
+            font[STARTFONTSIZE] = f;
+            snprintf(fontpath, sizeof fontpath, "%s", p);
+            return 0;
         }
-        if (!font[n])
-            return -1;
     }
-    return 0;
+    return -1;
 }
 
 // Sets pixel (x, y) black in a cursor's data and mask bitmaps.
@@ -303,6 +312,7 @@ void cleanup()
         if (font[n]) TTF_CloseFont(font[n]);
         font[n] = nullptr;
     }
+    fontpath[0] = '\0';
     TTF_Quit();
     SDL_EnableUNICODE(0);
     SDL_Quit();

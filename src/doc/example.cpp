@@ -35,8 +35,8 @@ static int addlabel(map_t *m, const char *s, int x, int y, int size, int anchor,
     snprintf(t->text, sizeof t->text, "%s", s);
     t->x = x, t->y = y, t->h = size, t->c = c, t->anchor = anchor;
     int tw = (int)strlen(s) * size * 6 / 10, th = 0;
-    if (font[size])
-        TTF_SizeText(font[size], t->text, &tw, &th);
+    if (fontat(size))
+        TTF_SizeText(fontat(size), t->text, &tw, &th);
     t->w = tw;
     m->thing[m->numthings++] = {i, T_TEXT};
     return i;
@@ -310,8 +310,8 @@ static void busytexts(map_t *m, int ntext, int nobj, int spanx, int spany)
             t->y = busyrandom(spany - 50);
         }
         int tw = 8 * (int)strlen(t->text), th = 0;
-        if (font[t->h])
-            TTF_SizeText(font[t->h], t->text, &tw, &th);
+        if (fontat(t->h))
+            TTF_SizeText(fontat(t->h), t->text, &tw, &th);
         t->w = tw;
         t->c = {(Uint8)busyrandom(150), (Uint8)busyrandom(150), (Uint8)busyrandom(150), 1};
         m->thing[m->numthings++] = {i, T_TEXT};

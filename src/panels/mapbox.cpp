@@ -17,8 +17,8 @@
 static int textwidth(const char *s)
 {
     int tw = 0, th = 0;
-    if (font[BOXTEXTSIZE])
-        TTF_SizeText(font[BOXTEXTSIZE], s, &tw, &th);
+    if (fontat(BOXTEXTSIZE))
+        TTF_SizeText(fontat(BOXTEXTSIZE), s, &tw, &th);
     return tw;
 }
 

@@ -32,9 +32,9 @@ static void drawshortcutlabel(int k, int x, int y, int s)
 {
     char digits[16];
     snprintf(digits, sizeof digits, "%d", k);
-    if (!font[10])
+    if (!fontat(10))
         return;
-    SDL_Surface *label = TTF_RenderText_Blended(font[10], digits, blue);
+    SDL_Surface *label = TTF_RenderText_Blended(fontat(10), digits, blue);
     if (!label)
         return;
     int tw = label->w;

@@ -42,8 +42,8 @@ static int clampsize(int size) { return size < 1 ? 1 : size > NUMFONTS - 1 ? NUM
 static void measure(const char *s, int size, int *w, int *h)
 {
     *w = *h = 0;
-    if (font[clampsize(size)])
-        TTF_SizeText(font[clampsize(size)], s, w, h);
+    if (fontat(clampsize(size)))
+        TTF_SizeText(fontat(clampsize(size)), s, w, h);
 }
 
 // Draws `s` with its corner exactly at (x, y): no centring for a negative x.

@@ -46,8 +46,8 @@ void setinfo(int infonum)
 static void drawmarker(const char *label, int w, int h)
 {
     int tw = 0, th = 0;
-    if (font[9])
-        TTF_SizeText(font[9], label, &tw, &th);
+    if (fontat(9))
+        TTF_SizeText(fontat(9), label, &tw, &th);
     drawbox(screen, w - 133, h - 13, w - 129 + tw, h - 12 + th, blue, nullptr);
     drawtextat(screen, w - 130, h - 12, label, 9, blue);
 }

@@ -16,8 +16,8 @@ static void drawcentredword(const char *word, int size, int cx, int y)
     text_t t;
     snprintf(t.text, sizeof t.text, "%s", word);
     int tw = 0, th = 0;
-    if (font[size])
-        TTF_SizeText(font[size], t.text, &tw, &th);
+    if (fontat(size))
+        TTF_SizeText(fontat(size), t.text, &tw, &th);
     t.x = cx - tw / 2;
     t.y = y;
     t.w = tw;

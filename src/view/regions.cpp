@@ -12,7 +12,7 @@ static int inside(const panel_t &p, int x, int y)
 // Line height of the 10-point font, the map box's row pitch.
 static int mapboxline()
 {
-    return font[10] ? TTF_FontHeight(font[10]) : 12;
+    return fontat(10) ? TTF_FontHeight(fontat(10)) : 12;
 }
 
 int isonmap(int x, int y)

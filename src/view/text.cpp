@@ -19,7 +19,7 @@ int fontheight(int size)
 {
     if (size < 1) size = 1;
     if (size > NUMFONTS - 1) size = NUMFONTS - 1;
-    return font[size] ? TTF_FontHeight(font[size]) : 0;
+    return fontat(size) ? TTF_FontHeight(fontat(size)) : 0;
 }
 
 int viewcache = TRUE;
@@ -106,7 +106,7 @@ void drawtext(SDL_Surface *dest, const text_t *t, int adjust)
     // A record read from a file need not end in a NUL inside its array.
     if (!dest || !memchr(t->text, '\0', TEXTLEN) || t->text[0] == '\0')
         return;
-    TTF_Font *f = font[textsize(t)];
+    TTF_Font *f = fontat(textsize(t));
     if (!f)
         return;
     long long x, y;
@@ -141,8 +141,8 @@ void drawtextat(SDL_Surface *dest, int x, int y, const char *str, int size, SDL_
     if (size < 1) size = 1;
     if (size > NUMFONTS - 1) size = NUMFONTS - 1;
     int tw = 0, th = 0;
-    if (font[size])
-        TTF_SizeText(font[size], t.text, &tw, &th);
+    if (fontat(size))
+        TTF_SizeText(fontat(size), t.text, &tw, &th);
     t.w = tw;
     t.h = size;
     t.x = x < 0 ? mapareaw() / 2 - tw / 2 : x;
