@@ -11,7 +11,6 @@
 #include "panels/prompts.h"
 #include "view/map.h"
 
-SDL_Surface *shadow = nullptr;
 int startobj = -1, endobj = -1;
 int *linebg = nullptr;
 
@@ -43,8 +42,6 @@ void changelinearrow(int) {}
 void addlinkpoint(int, int, int) {}
 int findpointpos(const link_t *, int, int) { return 0; }
 void deletelinkpoint(int, int) {}
-int isdragstate(int) { return FALSE; }
-void abandondrag() {}
 void startobjmove(int, int) {}
 void updatemoveshadow(int, int) {}
 int endobjmove(int, int) { return -1; }

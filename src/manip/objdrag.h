@@ -1,17 +1,22 @@
-// Moving and resizing objects.
+// Moving and resizing objects with their on-window feedback.
 #pragma once
 
-#include <SDL.h>
+#include "manip/drag.h"
 
-extern SDL_Surface *shadow;  // translucent copy of the object being moved
+#define MINOBJSIZE 20   // smallest width or height a resize gives
+#define MAXOBJSIZE 500  // largest
 
-// (x, y): press point, map coordinates.
+// Begins moving curobj; (x, y) the press point, map coordinates. State 1.
 void startobjmove(int x, int y);
-// (x, y): pointer, window coordinates.
+// Moves the shadow to the pointer (x, y), window coordinates.
 void updatemoveshadow(int x, int y);
-// (x, y): release point, map coordinates. 0 moved, -1 refused.
+// Drops curobj; (x, y) the release point, map coordinates. 0 moved, -1
+// refused (corner at x <= 0 or y <= 0, or no such object).
 int endobjmove(int x, int y);
+// Begins resizing curobj; (x, y) the press point, map coordinates. State 2.
 void startresize(int x, int y);
+// Outline of the new size for the pointer (x, y), window coordinates.
 void updateresizeshadow(int x, int y);
-// (x, y): release point, window coordinates.
+// Applies the size for the release point (x, y), window coordinates: the
+// type's default size, link ends and anchored texts scaled, modified set.
 void endresize(int x, int y);
