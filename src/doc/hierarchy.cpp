@@ -1,6 +1,18 @@
 #include "doc/hierarchy.h"
 
+#include <cstring>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/copypaste.h"
 #include "doc/document.h"
+#include "manip/drag.h"
+#include "panels/mapbox.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "panels/toolbox.h"
+#include "view/map.h"
+#include "view/viewport.h"
 
 int isinhistory(int mapid)
 {
@@ -10,4 +22,263 @@ int isinhistory(int mapid)
         if (history[i] == mapid)
             return i;
     return -1;
+}
+
+static int validmap(int m) { return m >= 0 && m < nummaps && m < MAXMAPS; }
+
+void changemap(int newmap)
+{
+    if (!validmap(newmap))
+        return;
+    curmap = newmap;
+    map[curmap].selecteditem = -1;
+    map[curmap].selecteditemtype = -1;
+}
+
+void pushhistory(int mapnum)
+{
+    if (numhistory < 0)
+        numhistory = 0;
+    if (numhistory >= MAXHISTORY) {
+        memmove(history, history + 1, sizeof(int) * (MAXHISTORY - 1));
+        numhistory = MAXHISTORY - 1;
+    }
+    history[numhistory++] = mapnum;
+}
+
+// Before the current map changes: a running drag is abandoned, and the
+// modes that act on this map's selection or name end.
+static void leavemodes()
+{
+    if (isdragstate(state)) {
+        abandondrag();
+        return;
+    }
+    switch (state) {
+    case S_RENAMEMAP: case S_MATCHSIZE: case S_MATCHX: case S_MATCHY:
+    case S_MAPLINK: case S_CHANGETYPE:
+        changestate(S_NONE);
+        break;
+    default:
+        break;
+    }
+}
+
+static void refuse(const char *msg)
+{
+    seterror(255);
+    setstatus("%s", msg);
+    drawstatusbar();
+}
+
+// The one-line prompt over the map area, opened holding `initial`.
+static void openprompt(const char *initial, int newstate)
+{
+    startx = 1;
+    starty = (windowh() - STATUSBARH) / 2 - 2;
+    if (bg) {
+        SDL_FreeSurface(bg);
+        bg = nullptr;
+    }
+    snprintf(text, sizeof text, "%s", initial);
+    textpos = text + strlen(text);
+    changestate(newstate);
+}
+
+static void scrollchildren(int amt)
+{
+    int total = collectchildren();
+    int offset = mapbox.offset + amt;
+    if (offset > total - 1)
+        offset = total - 1;
+    mapbox.offset = offset < 0 ? 0 : offset;
+    drawmapbox();
+}
+
+static void createchild()
+{
+    map_t *m = &map[curmap];
+    if (readonly)
+        return;
+    if (m->selecteditemtype != T_OBJECT || m->selecteditem < 0 || m->selecteditem >= m->numobjects) {
+        refuse("Cannot drill down - no object selected!");
+        return;
+    }
+    if (nummaps > MAXMAPS - 2) {
+        refuse("ERROR: Maximum number of maps reached.");
+        return;
+    }
+    leavemodes();
+    pushhistory(curmap);
+    int n = nummaps;
+    m->obj[m->selecteditem].child = n;
+    initmap(n);
+    nummaps = n + 1;
+    changemap(n);
+    setmod(TRUE);
+    setinfo(255);
+    setstatus("%s", "Drilled down (new map created).");
+    openprompt(map[n].name, S_RENAMEMAP);
+    drawmap(TRUE);
+}
+
+void drillto(int mapnum)
+{
+    if (mapnum == CHILDUP || mapnum == CHILDDOWN) {
+        scrollchildren(mapnum == CHILDUP ? -1 : 1);
+        return;
+    }
+    if (mapnum == -1) {
+        createchild();
+        return;
+    }
+    if (!validmap(mapnum))
+        return;
+    leavemodes();
+    int h = isinhistory(mapnum);
+    if (h >= 0)
+        numhistory = h;
+    else
+        pushhistory(curmap);
+    changemap(mapnum);
+    setstatus(h >= 0 ? "Drilled back to map #%d (%s) - current depth is %d."
+                     : "Drilled down into map #%d (%s) - current depth is %d.",
+              curmap, map[curmap].name, numhistory);
+    drawmap(TRUE);
+}
+
+void goback()
+{
+    // Entries naming no map (none should remain) are passed over.
+    while (numhistory > 0 && !validmap(history[numhistory - 1]))
+        numhistory--;
+    if (numhistory < 1) {
+        refuse("Already at top level!");
+        return;
+    }
+    leavemodes();
+    int back = history[numhistory - 1];
+    numhistory--;
+    changemap(back);
+    setstatus("Drilled back to #%d (%s) - current depth is %d.", curmap, map[curmap].name, numhistory);
+    drawmap(TRUE);
+}
+
+static int haschildren(const map_t *m)
+{
+    for (int i = 0; i < m->numobjects && i < MAXOBJECTS; i++)
+        if (m->obj[i].child != -1)
+            return TRUE;
+    return FALSE;
+}
+
+// Child references follow the maps that move down into the gap of `d`.
+static void renumberchildren(int d)
+{
+    for (int k = 0; k < nummaps; k++)
+        for (int i = 0; i < map[k].numobjects && i < MAXOBJECTS; i++) {
+            int *c = &map[k].obj[i].child;
+            if (*c == d)
+                *c = -1;
+            else if (*c > d)
+                (*c)--;
+        }
+}
+
+// Entries naming `d` go, later maps are lowered once each.
+static void renumberhistory(int d)
+{
+    int n = 0;
+    for (int i = 0; i < numhistory && i < MAXHISTORY; i++) {
+        if (history[i] == d)
+            continue;
+        history[n++] = history[i] > d ? history[i] - 1 : history[i];
+    }
+    numhistory = n;
+}
+
+void deletecurrentmap(int shift)
+{
+    if (readonly) {
+        refuse("Cannot delete maps in read-only mode.");
+        return;
+    }
+    if (!shift) {
+        refuse("Must hold down SHIFT to delete maps (avoids accidental loss of data)!");
+        return;
+    }
+    if (curmap == 0) {
+        refuse("Cannot delete toplevel map!");
+        return;
+    }
+    if (haschildren(&map[curmap])) {
+        refuse("Cannot delete a map with children.");
+        return;
+    }
+    leavemodes();
+    int d = curmap;
+    renumberchildren(d);
+    memmove(&map[d], &map[d + 1], sizeof(map_t) * (size_t)(nummaps - 1 - d));
+    nummaps--;
+    copysourcemapdeleted(d);
+    if (searchmap > d)
+        searchmap--;
+
+    // The map to show, found in the history as it was before the deletion.
+    int j = -1;
+    for (int i = 1; i < numhistory && i < MAXHISTORY; i++)
+        if (history[i] == d) {
+            j = i;
+            break;
+        }
+    int show = 0, quiet = FALSE;
+    if (j >= 0) {
+        show = history[j - 1];
+        numhistory = j;
+        quiet = TRUE;
+    } else if (numhistory >= 1) {
+        show = history[numhistory - 1];
+        numhistory--;
+    }
+    renumberhistory(d);
+    if (show == d)
+        show = 0;
+    else if (show > d)
+        show--;
+    curmap = validmap(show) ? show : 0;
+    changemap(curmap);
+    // A deleted map is a change that a quit must not lose.
+    setmod(TRUE);
+    if (!quiet) {
+        setinfo(255);
+        setstatus("Deleted map #%d.\n", d);
+    }
+    drawmap(TRUE);
+    drawtoolbox();
+}
+
+void clearallmaps(int shift)
+{
+    if (readonly) {
+        refuse("Cannot delete maps in read-only mode.");
+        return;
+    }
+    if (!shift) {
+        refuse("Must hold down SHIFT to start new project (avoids accidental loss of data)!");
+        return;
+    }
+    if (isdragstate(state))
+        abandondrag();
+    initvars();
+    numhistory = 0;
+    copytype = -1;
+    copymap = copyfrom = -1;
+    searchmap = searchtob = 0;
+    searchwrap = FALSE;
+    changestate(S_NONE);
+    setinfo(255);
+    setstatus("%s", "All maps cleared.");
+    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
+    drawmap(TRUE);
+    drawtoolbox();
 }

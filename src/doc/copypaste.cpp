@@ -1,0 +1,227 @@
+#include "doc/copypaste.h"
+
+#include <cstring>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "doc/items.h"
+#include "manip/drag.h"
+#include "manip/textdrag.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "view/map.h"
+
+static void nocopysource()
+{
+    copytype = -1;
+    copymap = copyfrom = -1;
+}
+
+static void pasteerror(const char *msg)
+{
+    seterror(255);
+    setstatus("%s", msg);
+    drawstatusbar();
+}
+
+void copy()
+{
+    const map_t *m = &map[curmap];
+    switch (m->selecteditemtype) {
+    case -1:
+    case T_NONE:
+        copytype = T_MAP;
+        copyfrom = -1;
+        copymap = curmap;
+        setstatus("Map %d ('%s') set as copy source.", curmap, m->name);
+        break;
+    case T_OBJECT:
+        if (m->selecteditem < 0 || m->selecteditem >= m->numobjects)
+            return;
+        copytype = T_OBJECT;
+        copyfrom = m->selecteditem;
+        copymap = curmap;
+        setstatus("Object %d set as copy source.", copyfrom);
+        break;
+    case T_TEXT:
+        if (m->selecteditem < 0 || m->selecteditem >= m->numtext)
+            return;
+        copytype = T_TEXT;
+        copyfrom = m->selecteditem;
+        copymap = curmap;
+        setstatus("Text %d ('%s') set as copy source.", copyfrom, m->textob[copyfrom].text);
+        break;
+    default:
+        return;
+    }
+    drawstatusbar();
+}
+
+void copysourcedeleted(int type, int id)
+{
+    if (copymap != curmap || copytype != type || (type != T_OBJECT && type != T_TEXT))
+        return;
+    if (copyfrom == id)
+        nocopysource();
+    else if (copyfrom > id)
+        copyfrom--;
+}
+
+void copysourcemapdeleted(int d)
+{
+    if (copymap < 0)
+        return;
+    if (copymap == d)
+        nocopysource();
+    else if (copymap > d)
+        copymap--;
+}
+
+// TRUE when the table of `count` entries has room for `more`; otherwise the
+// red notice with the table's limit.
+static int room(int count, int more, int limit, const char *what)
+{
+    if (count >= 0 && count + more <= limit)
+        return TRUE;
+    seterror(255);
+    setstatus("ERROR: Maximum %s count (%d) exceeded.", what, limit);
+    drawstatusbar();
+    return FALSE;
+}
+
+static void pastemap()
+{
+    if (copymap == curmap) {
+        pasteerror("ERROR:  copy source and destination maps are the same!");
+        return;
+    }
+    if (copymap < 0) {
+        pasteerror("ERROR:  No copy source selected!");
+        return;
+    }
+    int src = copymap;
+    memcpy(&map[curmap], &map[src], sizeof(map_t));
+    snprintf(map[curmap].name, sizeof map[curmap].name, "Copy of map%d", src);
+    setmod(TRUE);
+    setstatus("Map %d ('%s') copied to map %d.", src, map[src].name, curmap);
+    nocopysource();
+    drawmap(TRUE);
+}
+
+// Makes a text item through the typed-text path and gives it the size,
+// width and colour of `t`; TRUE when it was made.
+static int maketext(const text_t *t, int x, int y, int anchor)
+{
+    startx = x;
+    starty = y;
+    textanchor = anchor;
+    snprintf(text, sizeof text, "%s", t->text);
+    textpos = text + strlen(text);
+    int before = map[curmap].numtext;
+    if (endtext() != 0 || map[curmap].numtext != before + 1)
+        return FALSE;
+    text_t *n = &map[curmap].textob[before];
+    n->w = t->w;
+    n->h = t->h;
+    n->c = t->c;
+    return TRUE;
+}
+
+static void pastetext()
+{
+    map_t *m = &map[curmap];
+    const map_t *sm = &map[copymap];
+    text_t t = sm->textob[copyfrom];
+    t.text[TEXTLEN - 1] = '\0';
+    if (t.text[0] == '\0') {
+        pasteerror("ERROR: The copied text is empty.");
+        return;
+    }
+    if (!room(m->numtext, 1, MAXTEXT, "text") || !room(m->numthings, 1, MAXTHINGS, "thing"))
+        return;
+    int nx = t.x + 10 >= m->width ? t.x - 10 : t.x + 10;
+    int ny = t.y + 10 >= m->height ? t.y - 10 : t.y + 10;
+    int anchor = copymap == curmap && t.anchor >= 0 && t.anchor < m->numobjects ? t.anchor : -1;
+    int x = anchor >= 0 ? m->obj[anchor].x + nx : nx;
+    int y = anchor >= 0 ? m->obj[anchor].y + ny : ny;
+    if (!maketext(&t, x, y, anchor))
+        return;
+    setstatus("Text object pasted at %d,%d.", startx, starty);
+    m->selecteditem = m->numtext - 1;
+    m->selecteditemtype = T_TEXT;
+    nocopysource();
+    drawmap(TRUE);
+}
+
+static void pasteobject()
+{
+    map_t *m = &map[curmap];
+    const map_t *sm = &map[copymap];
+    mapobject_t o = sm->obj[copyfrom];
+    int from = copyfrom, srcmap = copymap;
+    int ntext = sm->numtext > MAXTEXT ? MAXTEXT : sm->numtext;
+    int attached = 0;
+    for (int i = 0; i < ntext; i++)
+        if (sm->textob[i].anchor == from && sm->textob[i].text[0] != '\0')
+            attached++;
+    if (!room(m->numobjects, 1, MAXOBJECTS, "object") || !room(m->numtext, attached, MAXTEXT, "text") ||
+        !room(m->numthings, 1 + attached, MAXTHINGS, "thing"))
+        return;
+    int before = m->numobjects;
+    if (createobject(o.type, o.x + 10, o.y + 10) != 0 || m->numobjects != before + 1)
+        return;
+    int n = before;
+    mapobject_t *no = &m->obj[n];
+    no->w = o.w;
+    no->h = o.h;
+    no->fillcol = o.fillcol;
+    no->child = -1;
+    // The source map's own count, taken before the copies were appended to it.
+    for (int i = 0; i < ntext; i++) {
+        text_t t = map[srcmap].textob[i];
+        t.text[TEXTLEN - 1] = '\0';
+        if (t.anchor != from || t.text[0] == '\0')
+            continue;
+        maketext(&t, m->obj[n].x + t.x, m->obj[n].y + t.y, n);
+    }
+    m->selecteditem = n;
+    m->selecteditemtype = T_OBJECT;
+    setstatus("Object pasted at %d,%d.", o.x + 10, o.y + 10);
+    drawmap(TRUE);
+}
+
+void paste()
+{
+    if (readonly)
+        return;
+    if (isdragstate(state))
+        abandondrag();
+    int valid = copymap >= 0 && copymap < nummaps && copymap < MAXMAPS;
+    switch (copytype) {
+    case T_MAP:
+        if (copymap >= nummaps) {
+            nocopysource();
+            break;
+        }
+        pastemap();
+        return;
+    case T_TEXT:
+        if (valid && copyfrom >= 0 && copyfrom < map[copymap].numtext && copyfrom < MAXTEXT) {
+            pastetext();
+            return;
+        }
+        nocopysource();
+        break;
+    case T_OBJECT:
+        if (valid && copyfrom >= 0 && copyfrom < map[copymap].numobjects && copyfrom < MAXOBJECTS) {
+            pasteobject();
+            return;
+        }
+        nocopysource();
+        break;
+    default:
+        break;
+    }
+    pasteerror("Error:  No copy source selected!");
+}
