@@ -1,6 +1,7 @@
 // kelvane-export: converts a map file, or exports its maps as SVG, PNG or
-// BMP pictures, without a display. Errors go to standard error; exit status
-// 0 on success, 1 on any error, 2 on wrong arguments.
+// BMP pictures or as a web site, without a display. Errors go to standard
+// error; exit status 0 on success, 1 on any error, 2 on wrong arguments.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,13 +12,15 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "io/mapfile.h"
+#include "io/site.h"
 #include "panels/statusbar.h"
 
 #define EXIT_ARGS 2
 
 static const char usage[] =
     "usage: kelvane-export [-m N] [-f] INPUT OUTPUT\n"
-    "       kelvane-export -a [-f] INPUT OUTPUT\n";
+    "       kelvane-export -a [-f] INPUT OUTPUT\n"
+    "       kelvane-export --site DIR [-f] INPUT\n";
 
 static int badargs()
 {
@@ -64,18 +67,25 @@ static int saveall(const char *output)
 struct options_t {
     int all, flows, mapnum;
     const char *input, *output;
+    const char *site;  // directory of the web site, or null
+};
+
+static const struct option longopts[] = {
+    {"site", required_argument, nullptr, 's'},
+    {nullptr, 0, nullptr, 0},
 };
 
 static int parseargs(int argc, char **argv, options_t *o)
 {
-    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr};
+    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr, nullptr};
     opterr = 0;
     int c;
-    while ((c = getopt(argc, argv, "+am:f")) != -1) {
+    while ((c = getopt_long(argc, argv, "+am:f", longopts, nullptr)) != -1) {
         char *end;
         switch (c) {
         case 'a': o->all = TRUE; break;
         case 'f': o->flows = TRUE; break;
+        case 's': o->site = optarg; break;
         case 'm': {
             long v = strtol(optarg, &end, 10);
             if (!*optarg || *end || v < 0 || v > INT_MAX)
@@ -85,6 +95,12 @@ static int parseargs(int argc, char **argv, options_t *o)
         }
         default: return -1;
         }
+    }
+    if (o->site) {
+        if (argc - optind != 1 || o->all || o->mapnum >= 0 || strlen(o->site) >= TEXTLEN)
+            return -1;
+        o->input = argv[optind];
+        return strlen(o->input) >= TEXTLEN ? -1 : 0;
     }
     if (argc - optind != 2 || (o->all && o->mapnum >= 0))
         return -1;
@@ -111,6 +127,13 @@ int main(int argc, char **argv)
     if (loadmap() != 0)
         return failed();
     showflows = o.flows;
+    if (o.site) {
+        char err[SITEERRLEN];
+        if (writesite(o.site, err, sizeof err) == 0)
+            return 0;
+        fputs(err, stderr);
+        return 1;
+    }
     if (o.all)
         return saveall(o.output);
     if (exportkind(o.output) == EXPORT_NONE) {

@@ -9,6 +9,7 @@
 
 FILE *svgfile = nullptr;
 int gnum = 0;
+void (*svgobjecthook)(const mapobject_t *o, int after) = nullptr;
 
 static char svgbuf[SVGBUFLEN];
 // Elements of a group met while its curve path is open: written after the
@@ -63,12 +64,17 @@ char *fixforhtml(const char *oldtext, char *newtext)
     return newtext;
 }
 
-static void writeheader()
+static void writeroot()
 {
     const map_t *m = &map[curmap];
+    svgprintf("<svg width=\"%d\" height=\"%d\" version=\"1.1\">\n", m->width, m->height);
+}
+
+static void writeheader()
+{
     svgprintf("<?xml version=\"1.0\" standalone=\"no\"?>\n");
     svgprintf("%s", SVGDOCTYPE);
-    svgprintf("<svg width=\"%d\" height=\"%d\" version=\"1.1\">\n", m->width, m->height);
+    writeroot();
 }
 
 int startSVG(const char *svgfilename)
@@ -260,10 +266,14 @@ static const vectorimg_t *typeimage(int type)
 
 void drawobjectSVG(SDL_Surface *, const mapobject_t *o, int)
 {
+    if (svgobjecthook)
+        svgobjecthook(o, FALSE);
     svgprintf("<g id=\"object%d\" >\n", gnum);
     if (const vectorimg_t *img = typeimage(o->type))
         drawvectorSVG(img, o->x, o->y, o->w, o->h, nullptr, (o->fillcol.unused & COL_SET) ? &o->fillcol : nullptr);
     svgprintf("</g>\n");
+    if (svgobjecthook)
+        svgobjecthook(o, TRUE);
     gnum++;
 }
 
@@ -324,6 +334,17 @@ int drawSVGto(FILE *f)
     drawbodySVG();
     svgprintf("\n</svg>\n");
     int bad = ferror(f) || fflush(f) != 0;
+    svgfile = nullptr;
+    return bad ? -1 : 0;
+}
+
+int drawSVGelement(FILE *f)
+{
+    svgfile = f;
+    writeroot();
+    drawbodySVG();
+    svgprintf("\n</svg>\n");
+    int bad = ferror(f);
     svgfile = nullptr;
     return bad ? -1 : 0;
 }

@@ -13,12 +13,18 @@
 
 extern FILE *svgfile;  // the stream being written
 extern int gnum;       // number of the next object group; never reset
+// While set, called before each object group is opened (after FALSE) and once it
+// is closed (after TRUE), to write around it into svgfile. Null for the plain export.
+extern void (*svgobjecthook)(const mapobject_t *o, int after);
 
 // Writes the current map to a file created or truncated under `svgfilename`.
 // 0, or -1 when it cannot be opened or a write failed.
 int drawSVG(const char *svgfilename);
 // The same into an open stream, which stays open. 0, or -1 on a write error.
 int drawSVGto(FILE *f);
+// Only the <svg> element of that file, from its opening line to "</svg>\n",
+// for embedding; the stream is not flushed. 0, or -1 on a write error.
+int drawSVGelement(FILE *f);
 // Opens the file (mode "w+") and writes the header; 0 or -1.
 int startSVG(const char *svgfilename);
 // Writes the trailer and closes the file; 0, or -1 when a write failed.

@@ -1,0 +1,30 @@
+// The whole document as a static web site: one page per map with the map's
+// SVG drawing, whose objects with a child map link to that map's page.
+#pragma once
+
+#include <cstddef>
+
+#include "doc/records.h"
+
+#define PAGENAMELEN 16            // "map-59.html" and its NUL
+#define SITETEXTLEN (8 * TEXTLEN) // a name escaped for HTML: each byte at most "&#xFFFD;"
+#define SITEERRLEN (TEXTLEN + 64) // a path and the reason it failed
+
+// The file name of map n's page: "index.html" for map 0, "map-N.html" otherwise.
+void sitepagename(int n, char *out, size_t len);
+// TRUE when `child` names a map of the document (an object's child field).
+int sitevalidchild(int child);
+// The way every map is reached, breadth-first from map 0 through the objects
+// in map order, then object order; maps not reached that way start new walks
+// in map order, reached from the index of all maps. parent[n] is the map whose
+// object first leads to n, or -1 for map 0 and for the start of such a walk.
+void siteparents(int parent[MAXMAPS]);
+// Copies s into out (SITETEXTLEN bytes) as HTML and XML text: & < > " '
+// escaped, bytes from 128 as the Latin-1 characters the screen draws, other
+// control bytes as U+FFFD. An empty name becomes "(map N)". Returns out.
+char *sitename(int n, char *out);
+// Writes the pages of maps 0 .. nummaps - 1 into `dir`, creating it when it
+// does not exist; flow items are drawn while showflows is set. Each page is
+// written through a temporary file that replaces it only when complete.
+// 0, or -1 with the message in err (errlen bytes).
+int writesite(const char *dir, char *err, size_t errlen);
