@@ -22,7 +22,7 @@ void handlemotion(SDL_MouseMotionEvent *m)
     case S_NONE:
     case S_XSCROLL:
     case S_YSCROLL:
-        panelmotion(m->x, m->y);
+        panelmotion(m->x, m->y, m->state);
         break;
     default:
         break;
