@@ -174,9 +174,10 @@ TEST_F(Loop, EventsAreHandledWhileANoticeFades)
     seterror(255);
     setmod(TRUE);
     push(quitevent());
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 700, 300));
     push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 700, 300));
     looppass();
-    // Both events were taken in the one pass, without waiting.
+    // All events were taken in the one pass, without waiting.
     EXPECT_EQ(state, S_NONE);
     EXPECT_GT(errorflash, 0);
 }

@@ -33,6 +33,7 @@ void handlepress(SDL_MouseButtonEvent *b)
 {
     // Mouse events carry no modifiers in SDL 1.2: read them as the press is handled.
     mod = SDL_GetModState();
+    quitpressed = state == S_CONFIRMQUIT;
     if (isonxscrollbar(b->x, b->y)) {
         xscrollpress(b);
     } else if (isonyscrollbar(b->x, b->y)) {

@@ -3,14 +3,27 @@
 
 #include "doc/records.h"
 
-// Step the default thickness, dash pattern or arrowheads by `changeby` with
-// wrap-around, apply it to the selected link, redraw the toolbox.
+#define MAXTHICKNESS 5  // thickest pen of a link
+#define MAXPATTERN 3    // last dash pattern (dash-dot)
+#define MAXARROW 3      // arrowheads at both ends
+
+// Step the default thickness (1..5), dash pattern or arrowheads (0..3) by
+// `changeby` with wrap-around, put it into the selected link's style, redraw
+// the toolbox.
 void changelinethickness(int changeby);
 void changelinestyle(int changeby);
 void changelinearrow(int changeby);
-// Inserts map point (x, y) into link `linkid` at the segment it lies on.
+// `style` with one field replaced and bits 24-31 cleared.
+int withthickness(int style, int thickness);
+int withpattern(int style, int pattern);
+int witharrow(int style, int arrow);
+// Inserts map point (x, y) into link `linkid` at the segment it lies on;
+// not snapped. A full point list (20) is refused with a red notice.
 void addlinkpoint(int linkid, int x, int y);
-// Index at which a point clicked at (px, py) is inserted into `l`.
+// Index at which a point clicked at (px, py) is inserted into `l` of the
+// current map: the first tested segment it lies on, else npoints.
 int findpointpos(const link_t *l, int px, int py);
-// Removes bend point `point` of link `linkid`.
+// Removes bend point `point` of link `linkid`; when that point is the
+// selection, the selection moves to a neighbouring point, or to the link
+// when none remain. Message, modified, map redrawn.
 void deletelinkpoint(int linkid, int point);

@@ -1,0 +1,646 @@
+#include "app/mapmouse.h"
+
+#include <climits>
+
+#include "app/app.h"
+#include "app/loop.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "doc/hierarchy.h"
+#include "doc/items.h"
+#include "doc/linkstyle.h"
+#include "manip/drag.h"
+#include "manip/linkdrag.h"
+#include "manip/objdrag.h"
+#include "manip/textdrag.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "raster/raster.h"
+#include "view/hittest.h"
+#include "view/items.h"
+#include "view/map.h"
+#include "view/text.h"
+#include "view/viewport.h"
+
+int quitpressed = FALSE;
+
+// In the viewer a press starts no drag: it only notes what it hit, so that
+// a release at the same point can select it.
+struct viewpick_t {
+    int type, id;  // T_NONE when the press hit nothing
+    int mx, my;
+};
+static viewpick_t viewpick = {T_NONE, -1, 0, 0};
+
+static map_t *cur() { return &map[curmap]; }
+
+static int validobj(int id) { return id >= 0 && id < cur()->numobjects && id < MAXOBJECTS; }
+static int validlink(int id) { return id >= 0 && id < cur()->numlinks && id < MAXLINKS; }
+static int validtext(int id) { return id >= 0 && id < cur()->numtext && id < MAXTEXT; }
+
+static int shift() { return mod & KMOD_SHIFT; }
+static int ctrl() { return mod & KMOD_CTRL; }
+
+static const char *typename_(int objid)
+{
+    const object_t *t = objtypefor(cur()->obj[objid].type);
+    return t ? t->name : "";
+}
+
+// Shift + left press: the view centred on the point, then held in the map.
+static void centreview(int mx, int my)
+{
+    screenx = mx - mapareaw() / 2;
+    screeny = my - mapareah() / 2;
+    validatescreenpos();
+    drawmap(TRUE);
+}
+
+// Left press on a handle of the selected link; FALSE when none was hit.
+static int presslinkhandle(int mx, int my)
+{
+    map_t *m = cur();
+    int sel = m->selecteditem;
+    if (sel == -1 || !validlink(sel))
+        return FALSE;
+    if (m->selecteditemtype == T_LINK && isonlinkdst(sel, mx, my)) {
+        m->curlink = sel;
+        startlinkdstmove(mx, my);
+        return TRUE;
+    }
+    if (m->selecteditemtype == T_LINK && isonlinksrc(sel, mx, my)) {
+        m->curlink = sel;
+        startlinksrcmove(mx, my);
+        return TRUE;
+    }
+    if (m->selecteditemtype == T_LINK || m->selecteditemtype == T_LINKPOINT) {
+        int p = isonlinkpoint(sel, mx, my);
+        if (p != -1) {
+            m->curlink = sel;
+            m->curlinkpoint = p;
+            startlinkpointmove(mx, my);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+static void pressleft(int mx, int my)
+{
+    map_t *m = cur();
+    if (!readonly && presslinkhandle(mx, my))
+        return;
+    int t = thingat(mx, my);
+    viewpick = {T_NONE, -1, mx, my};
+    if (t == -1) {
+        setstatus("Ready.");
+        drawstatusbar();
+        return;
+    }
+    int id = m->thing[t].id, type = m->thing[t].type;
+    if (readonly) {
+        viewpick = {type, id, mx, my};
+        return;
+    }
+    switch (type) {
+    case T_OBJECT: m->curobj = id; startobjmove(mx, my); break;
+    case T_LINK: m->curlink = id; startlinkmove(mx, my); break;
+    case T_TEXT: m->curtext = id; starttextmove(mx, my); break;
+    }
+}
+
+static void pressright(int mx, int my)
+{
+    map_t *m = cur();
+    int t = textat(mx, my);
+    if (t != -1) {
+        m->curtext = t;
+        startresizetext(mx, my);
+        return;
+    }
+    int o = objat(mx, my);
+    if (o != -1) {
+        m->curobj = o;
+        startresize(mx, my);
+    }
+}
+
+static void presswheel(int up)
+{
+    map_t *m = cur();
+    int amt = shift() ? m->numthings / 10 : 1;
+    if (m->selecteditem == -1)
+        return;
+    if (up)
+        raiseselected(amt);
+    else
+        lowerselected(amt);
+}
+
+void mappress(const SDL_MouseButtonEvent *b, int mx, int my)
+{
+    if (state != S_NONE)
+        return;
+    viewpick.type = T_NONE;
+    int left = b->button == SDL_BUTTON_LEFT;
+    if (left && shift()) {
+        centreview(mx, my);
+    } else if ((left && ctrl()) || b->button == SDL_BUTTON_MIDDLE) {
+        int o = objat(mx, my);
+        if (o != -1 && !readonly) {
+            cur()->curobj = o;
+            startlink(mx, my);
+        }
+    } else if (left) {
+        pressleft(mx, my);
+    } else if (readonly) {
+        return;
+    } else if (b->button == SDL_BUTTON_RIGHT) {
+        pressright(mx, my);
+    } else if (b->button == SDL_BUTTON_WHEELUP || b->button == SDL_BUTTON_WHEELDOWN) {
+        presswheel(b->button == SDL_BUTTON_WHEELUP);
+    }
+}
+
+void mapmotion(int x, int y)
+{
+    switch (state) {
+    case S_MOVEOBJ: updatemoveshadow(x, y); break;
+    case S_RESIZEOBJ: updateresizeshadow(x, y); break;
+    case S_DRAWLINK: updatelinkshadow(x, y); break;
+    case S_MOVETEXT: updatetextshadow(x, y); break;
+    case S_RESIZETEXT: updateresizetextshadow(x, y); break;
+    case S_MOVELINKPOINT: updatelinkpointshadow(x, y); break;
+    default: break;
+    }
+}
+
+// Ends whatever runs (a drag abandoned with its pixels put back) before the
+// map or the selection changes under it.
+static void endmode()
+{
+    abandondrag();
+    changestate(S_NONE);
+}
+
+static void doubleclickat(int mx, int my)
+{
+    map_t *m = cur();
+    int o = objat(mx, my);
+    if (o != -1 && m->obj[o].child != -1) {
+        endmode();
+        drillto(m->obj[o].child);
+    } else if (o != -1) {
+        seterror(255);
+        setstatus("%s", "Cannot drill down - object has no children (use drill tool to create one).");
+        m->selecteditem = -1;
+        endmode();
+        drawmap(TRUE);
+    } else if (!readonly) {
+        int t = textat(mx, my);
+        if (t != -1) {
+            endmode();
+            startedittext(t);
+        }
+    }
+}
+
+// A click that did not move: the item becomes the selection.
+static void selectitem(int id, int type)
+{
+    map_t *m = cur();
+    dropdragsurfaces();
+    m->selecteditem = id;
+    m->selecteditemtype = type;
+    changestate(S_NONE);
+    switch (type) {
+    case T_OBJECT: setstatus("Object #%d (%s) selected.\n", id, typename_(id)); break;
+    case T_LINK: setstatus("Link #%d selected.\n", id); break;
+    case T_LINKPOINT: setstatus("Link #%d point #%d selected.\n", id, m->selectedlinkpoint); break;
+    case T_TEXT: setstatus("Text item #%d selected.\n", id); break;
+    }
+    drawmap(TRUE);
+}
+
+static void releasenone(int mx, int my)
+{
+    map_t *m = cur();
+    viewpick_t p = viewpick;
+    viewpick.type = T_NONE;
+    if (readonly && p.type != T_NONE && p.mx == mx && p.my == my) {
+        int valid = p.type == T_OBJECT ? validobj(p.id) : p.type == T_LINK ? validlink(p.id) : validtext(p.id);
+        if (valid) {
+            selectitem(p.id, p.type);
+            return;
+        }
+    }
+    if (m->selecteditem != -1) {
+        m->selecteditem = -1;
+        m->selecteditemtype = 0;
+        setstatus("Objects/lines deselected.\n");
+        drawmap(TRUE);
+    }
+}
+
+static void releasemoveobj(int mx, int my)
+{
+    map_t *m = cur();
+    if (mx == startx && my == starty && validobj(m->curobj)) {
+        selectitem(m->curobj, T_OBJECT);
+        return;
+    }
+    if (endobjmove(mx, my) == 0)
+        setstatus("Object #%d moved to (%d,%d).\n", m->curobj, mx, my);
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+static void releasemovelink(int x, int y, int mx, int my)
+{
+    map_t *m = cur();
+    if (x == startx && y == starty && validlink(m->curlink)) {
+        selectitem(m->curlink, T_LINK);
+        return;
+    }
+    endlinkmove(mx, my);
+    changestate(S_NONE);
+    setstatus("Link #%d moved to (%d,%d).\n", m->curlink, mx, my);
+    drawmap(TRUE);
+}
+
+static void releasemovepoint(int mx, int my)
+{
+    map_t *m = cur();
+    if (mx == startx && my == starty && validlink(m->curlink)) {
+        m->selectedlinkpoint = m->curlinkpoint;
+        selectitem(m->curlink, T_LINKPOINT);
+        return;
+    }
+    endlinkpointmove(mx, my);
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+static void releasemovetext(int mx, int my)
+{
+    map_t *m = cur();
+    if (mx == startx && my == starty && validtext(m->curtext)) {
+        selectitem(m->curtext, T_TEXT);
+        return;
+    }
+    if (endtextmove(mx, my) == 0)
+        setstatus("Text item #%d moved to (%d,%d).\n", m->curtext, mx, my);
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+// State 8: the entry of a new text item begins at the click, or under the
+// object clicked, attached to it.
+static void starttextentry(int mx, int my)
+{
+    map_t *m = cur();
+    startx = mx;
+    starty = my;
+    textanchor = objat(mx, my);
+    if (validobj(textanchor)) {
+        const mapobject_t *o = &m->obj[textanchor];
+        startx = o->x;
+        starty = (int)((long long)o->y + o->h + 3 > INT_MAX ? INT_MAX : (long long)o->y + o->h + 3);
+    }
+    updateheight = 10;
+    text[0] = '\0';
+    textpos = text;
+    freebg();
+    updatetextcursor();
+    changestate(S_TYPETEXT);
+}
+
+static const char *matchabort(int s)
+{
+    return s == S_MATCHSIZE ? "Size match mode aborted." : s == S_MATCHX ? "X position match mode aborted."
+                                                                        : "Y position match mode aborted.";
+}
+
+static int clampint(long long v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
+}
+
+static void matchobjects(int s, int c)
+{
+    map_t *m = cur();
+    mapobject_t *so = &m->obj[s];
+    const mapobject_t *co = &m->obj[c];
+    switch (state) {
+    case S_MATCHSIZE:
+        so->w = co->w;
+        so->h = co->h;
+        for (int i = 0; i < m->numlinks && i < MAXLINKS; i++) {
+            link_t *l = &m->olink[i];
+            if (l->srcobj == s) {
+                l->srcxoff = co->w / 2;
+                l->srcyoff = co->h / 2;
+            }
+            if (l->dstobj == s) {
+                l->dstxoff = co->w / 2;
+                l->dstyoff = co->h / 2;
+            }
+        }
+        changestate(S_NONE);
+        setstatus("Object #%d resized to match object #%d.", s, c);
+        break;
+    case S_MATCHX:
+        so->x = clampint((long long)co->x + co->w / 2 - so->w / 2);
+        changestate(S_NONE);
+        setstatus("Object #%d X relocated to match object #%d.", s, c);
+        break;
+    case S_MATCHY:
+        so->y = clampint((long long)co->y + co->h / 2 - so->h / 2);
+        changestate(S_NONE);
+        setstatus("Object #%d Y relocated to match object #%d.", s, c);
+        break;
+    }
+}
+
+// Width of a text item's text at point size `size` (held to 1..99).
+static int textwidth(const char *s, int size)
+{
+    int w = 0, h = 0;
+    if (TTF_Font *f = fontat(size))
+        TTF_SizeText(f, s, &w, &h);
+    return w;
+}
+
+static void matchtexts(int s, int c)
+{
+    map_t *m = cur();
+    text_t *st = &m->textob[s];
+    const text_t *ct = &m->textob[c];
+    // Positions are compared on the map: an anchored item's x, y are offsets.
+    long long sx, sy, cx, cy;
+    textcorner(st, &sx, &sy);
+    textcorner(ct, &cx, &cy);
+    long long ax = sx - st->x, ay = sy - st->y;
+    switch (state) {
+    case S_MATCHSIZE:
+        st->h = ct->h;
+        st->w = textwidth(st->text, st->h);
+        changestate(S_NONE);
+        setstatus("Text #%d resized to match text #%d.", s, c);
+        break;
+    case S_MATCHX: {
+        long long x = cx + ct->w / 2 - st->w / 2;
+        if (x <= 0)
+            x = 1;
+        if (x + st->w > m->width)
+            x = (long long)m->width - st->w;
+        st->x = clampint(x - ax);
+        changestate(S_NONE);
+        setstatus("Text #%d X relocated to match text #%d.", s, c);
+        break;
+    }
+    case S_MATCHY: {
+        int hs = fontheight(st->h), hc = fontheight(ct->h);
+        long long y = cy + hc / 2 - hs / 2;
+        if (y <= 0)
+            y = 1;
+        if (y + hs > m->height)
+            y = (long long)m->height - hs - 1;
+        st->y = clampint(y - ay);
+        changestate(S_NONE);
+        setstatus("Text #%d Y relocated to match text #%d.", s, c);
+        break;
+    }
+    }
+}
+
+static void releasematch(int mx, int my)
+{
+    map_t *m = cur();
+    int s = m->selecteditem;
+    int c = -1, selok = FALSE;
+    if (matchtype == T_OBJECT) {
+        c = objat(mx, my);
+        selok = m->selecteditemtype == T_OBJECT && validobj(s);
+    } else if (matchtype == T_TEXT) {
+        c = textat(mx, my);
+        selok = m->selecteditemtype == T_TEXT && validtext(s);
+    }
+    if (c == -1 || !selok) {
+        const char *msg = matchabort(state);
+        changestate(S_NONE);
+        setstatus("%s", msg);
+        drawstatusbar();
+        return;
+    }
+    if (matchtype == T_OBJECT)
+        matchobjects(s, c);
+    else
+        matchtexts(s, c);
+    setmod(TRUE);
+    drawmap(TRUE);
+}
+
+static void releaseflows(int mx, int my)
+{
+    int type = T_TEXT, id = textat(mx, my);
+    if (id == -1)
+        type = T_OBJECT, id = objat(mx, my);
+    if (id == -1)
+        type = T_LINK, id = getlinkat(mx, my);
+    if (id == -1) {
+        changestate(S_NONE);
+        drawmap(TRUE);
+        return;
+    }
+    toggleflow(id, type);
+    setmod(TRUE);
+    setinfo(255);
+    setstatus("%s #%d traffic flow status = %s.", typedesc[type], id, isflow(id, type) ? "TRUE" : "FALSE");
+    drawmap(TRUE);
+}
+
+// An item colour replaced by fgcol, keeping the item's flow mark.
+static void recolour(SDL_Color *c, int flow)
+{
+    *c = fgcol;
+    c->unused = (Uint8)(flow ? c->unused | COL_FLOW : c->unused & ~COL_FLOW);
+}
+
+static void releasecolour(int x, int y)
+{
+    map_t *m = cur();
+    int sel = m->selecteditem, type = m->selecteditemtype;
+    SDL_Color col = {0, 0, 0, 0};
+    if (screen && x >= 0 && y >= 0 && x < screen->w && y < screen->h)
+        getcolor(screen, x, y, &col);
+    if (state == S_PICKFILLCOL) {
+        objfillcol.r = col.r, objfillcol.g = col.g, objfillcol.b = col.b;
+        objfillcol.unused |= COL_SET;
+        if (type == T_OBJECT && validobj(sel)) {
+            m->obj[sel].fillcol = objfillcol;
+            m->obj[sel].fillcol.unused |= COL_SET;
+            setmod(TRUE);
+            setstatus("Fill colour of object #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
+        } else {
+            setstatus("Fill colour selected: R=%d,G=%d,B=%d", col.r, col.g, col.b);
+        }
+    } else {
+        fgcol.r = col.r, fgcol.g = col.g, fgcol.b = col.b;
+        if (type == T_LINK && validlink(sel)) {
+            recolour(&m->olink[sel].col, isflow(sel, T_LINK));
+            setmod(TRUE);
+            setstatus("Colour of link #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
+        } else if (type == T_TEXT && validtext(sel)) {
+            recolour(&m->textob[sel].c, isflow(sel, T_TEXT));
+            setmod(TRUE);
+            setstatus("Colour of text item #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
+        } else {
+            setstatus("Foreground colour selected: R=%d,G=%d,B=%d", col.r, col.g, col.b);
+        }
+    }
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+static void setchild(int child, const char *msg)
+{
+    map_t *m = cur();
+    m->obj[m->selecteditem].child = child;
+    setstatus("%s", msg);
+    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
+    setmod(TRUE);
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+static void releasemaplist(int y)
+{
+    map_t *m = cur();
+    int objsel = m->selecteditemtype == T_OBJECT && validobj(m->selecteditem);
+    if (y <= 49) {
+        setstatus("%s", "Map link creation cancelled.");
+        changestate(S_NONE);
+        drawmap(TRUE);
+        return;
+    }
+    int r = (y - 50) / 20 - 1;
+    if (r == -1) {
+        if (objsel)
+            setchild(-1, "Map link removed.");
+        return;
+    }
+    long long mnum = (long long)r + maplistpos;
+    if (mnum > nummaps - 1) {
+        setstatus("%s", "Map link creation cancelled.");
+        changestate(S_NONE);
+        drawmap(TRUE);
+    } else if (!objsel) {
+        return;
+    } else if (mnum == curmap) {
+        seterror(255);
+        setstatus("%s", "ERROR: Cannot link to current map!");
+        drawstatusbar();
+    } else {
+        setchild((int)mnum, "Map link created.");
+    }
+}
+
+static void releasequit(int x, int y)
+{
+    // The release of a press made before the prompt opened is no answer.
+    if (!quitpressed)
+        return;
+    quitpressed = FALSE;
+    if (getyn(x, y) == 1) {
+        done = TRUE;
+        return;
+    }
+    dropdragsurfaces();
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+void maplrelease(int x, int y, int mx, int my)
+{
+    if (state == S_TYPETEXT) {
+        endtext();
+        return;
+    }
+    if (state == S_EDITTEXT) {
+        endtextedit();
+        return;
+    }
+    if (doubleclick && state != S_CONFIRMQUIT)
+        doubleclickat(mx, my);
+    switch (state) {
+    case S_NONE: releasenone(mx, my); break;
+    case S_MOVEOBJ: releasemoveobj(mx, my); break;
+    case S_MOVELINK: releasemovelink(x, y, mx, my); break;
+    case S_MOVELINKPOINT: releasemovepoint(mx, my); break;
+    case S_MOVETEXT: releasemovetext(mx, my); break;
+    case S_MOVELINKSRC:
+        endlinksrcmove(mx, my);
+        changestate(S_NONE);
+        drawmap(TRUE);
+        break;
+    case S_MOVELINKDST:
+        endlinkdstmove(mx, my);
+        changestate(S_NONE);
+        drawmap(TRUE);
+        break;
+    case S_ADDOBJ:
+        createobject(cur()->selectedtype, mx, my);
+        drawmap(TRUE);
+        changestate(S_NONE);
+        break;
+    case S_ADDTEXT: starttextentry(mx, my); break;
+    case S_MATCHSIZE: case S_MATCHX: case S_MATCHY: releasematch(mx, my); break;
+    case S_FLOWS: releaseflows(mx, my); break;
+    case S_PICKFGCOL: case S_PICKFILLCOL: releasecolour(x, y); break;
+    case S_MAPLINK: releasemaplist(y); break;
+    case S_CONFIRMQUIT: releasequit(x, y); break;
+    default: break;
+    }
+}
+
+void mapmrelease(int x, int y, int mx, int my)
+{
+    map_t *m = cur();
+    // Over the panels or outside the map area the pointer is on no item.
+    int onmap = isonmap(x, y);
+    if (state == S_DRAWLINK) {
+        int o = onmap ? objat(mx, my) : -1;
+        if (o != -1 && o != startobj) {
+            endobj = o;
+            endlink(x, y);
+            changestate(S_NONE);
+            drawmap(TRUE);
+        } else {
+            removelinkshadow();
+            setstatus("Aborting link #%d.\n", m->numlinks);
+            drawstatusbar();
+            changestate(S_NONE);
+        }
+    } else if (state == S_NONE && onmap && !readonly) {
+        int l = getlinkat(mx, my);
+        if (l != -1) {
+            addlinkpoint(l, mx, my);
+            m->selecteditemtype = T_LINK;
+            m->selecteditem = l;
+            drawmap(TRUE);
+        }
+    }
+}
+
+void maprrelease(int x, int y, int, int)
+{
+    if (state == S_RESIZEOBJ) {
+        endresize(x, y);
+        changestate(S_NONE);
+        drawmap(TRUE);
+    } else if (state == S_RESIZETEXT) {
+        endtextresize(x, y);
+        changestate(S_NONE);
+    }
+}

@@ -1,0 +1,236 @@
+#include "doc/items.h"
+
+#include <climits>
+
+#include "app/app.h"
+#include "doc/copypaste.h"
+#include "doc/document.h"
+#include "panels/statusbar.h"
+#include "view/map.h"
+#include "view/viewport.h"
+
+int hasroom(int count, int more, int limit, const char *what)
+{
+    if (count >= 0 && count <= limit && more <= limit - count)
+        return TRUE;
+    seterror(255);
+    setstatus("ERROR: Maximum %s count (%d) exceeded.", what, limit);
+    drawstatusbar();
+    return FALSE;
+}
+
+const object_t *objtypefor(int type)
+{
+    int types = numobjtypes < MAXOBJTYPES ? numobjtypes : MAXOBJTYPES;
+    if (types <= 0)
+        return nullptr;
+    return &objtype[type < 0 ? 0 : type >= types ? types - 1 : type];
+}
+
+static int clampint(long long v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
+}
+
+int createobject(int type, int x, int y)
+{
+    map_t *m = &map[curmap];
+    const object_t *t = objtypefor(type);
+    if (!t)
+        return -1;
+    if (!hasroom(m->numobjects, 1, MAXOBJECTS, "object") || !hasroom(m->numthings, 1, MAXTHINGS, "thing"))
+        return -1;
+    int n = m->numobjects;
+    mapobject_t *o = &m->obj[n];
+    o->type = type;
+    o->w = t->defw;
+    o->h = t->defh;
+    if ((long long)x + o->w >= m->width)
+        x = clampint((long long)m->width - o->w - 1);
+    if ((long long)y + o->h >= m->height)
+        y = clampint((long long)m->height - o->h - 1);
+    // An object wider than the map would otherwise start left of it.
+    x = snap(x < 0 ? 0 : x);
+    y = snap(y < 0 ? 0 : y);
+    o->x = x;
+    o->y = y;
+    o->child = -1;
+    o->fillcol = SDL_Color{0, 0, 0, 0};
+    m->thing[m->numthings] = thing_t{n, T_OBJECT};
+    m->numobjects++;
+    m->numthings++;
+    setmod(TRUE);
+    setstatus("Object #%d (%s) created at (%d,%d).\n", n, t->name, x, y);
+    drawstatusbar();
+    return 0;
+}
+
+static int bounded(int count, int limit)
+{
+    return count < 0 ? 0 : count > limit ? limit : count;
+}
+
+// Drops every stacking entry of item i of `type` and shifts the later ids
+// of that type down; the number of entries dropped.
+static int unstack(int i, int type)
+{
+    map_t *m = &map[curmap];
+    int n = bounded(m->numthings, MAXTHINGS), kept = 0;
+    for (int k = 0; k < n; k++) {
+        thing_t t = m->thing[k];
+        if (t.type == type && t.id == i)
+            continue;
+        if (t.type == type && t.id > i)
+            t.id--;
+        m->thing[kept++] = t;
+    }
+    m->numthings = kept;
+    return n - kept;
+}
+
+// The table part of a deletion: entries after i move down, the count
+// shrinks, then the stacking entries go; messages as the item's kind says.
+template <typename T>
+static void deleteentry(T *table, int *count, int limit, int i, int type, const char *what)
+{
+    int n = bounded(*count, limit);
+    if (i < 0 || i >= n)
+        return;
+    for (int k = i; k < n - 1; k++)
+        table[k] = table[k + 1];
+    *count = n - 1;
+    int dropped = unstack(i, type);
+    setmod(TRUE);
+    if (dropped) {
+        setstatus("Deleted %s #%d.\n", what, i);
+    } else {
+        seterror(255);
+        setstatus("Can't find matching thing for %s #%d!\n", what, i);
+    }
+    drawstatusbar();
+}
+
+void deletelink(int linkid)
+{
+    map_t *m = &map[curmap];
+    deleteentry(m->olink, &m->numlinks, MAXLINKS, linkid, T_LINK, "link");
+}
+
+void deleteobject(int oid)
+{
+    map_t *m = &map[curmap];
+    if (oid < 0 || oid >= bounded(m->numobjects, MAXOBJECTS))
+        return;
+    copysourcedeleted(T_OBJECT, oid);
+    deleteentry(m->obj, &m->numobjects, MAXOBJECTS, oid, T_OBJECT, "object");
+}
+
+void deletetext(int textid)
+{
+    map_t *m = &map[curmap];
+    if (textid < 0 || textid >= bounded(m->numtext, MAXTEXT))
+        return;
+    copysourcedeleted(T_TEXT, textid);
+    deleteentry(m->textob, &m->numtext, MAXTEXT, textid, T_TEXT, "text item");
+}
+
+// Lowest-numbered link with an end at object id, or -1.
+static int linkofobject(int id)
+{
+    const map_t *m = &map[curmap];
+    for (int i = 0; i < bounded(m->numlinks, MAXLINKS); i++)
+        if (m->olink[i].srcobj == id || m->olink[i].dstobj == id)
+            return i;
+    return -1;
+}
+
+static int textofobject(int id)
+{
+    const map_t *m = &map[curmap];
+    for (int i = 0; i < bounded(m->numtext, MAXTEXT); i++)
+        if (m->textob[i].anchor == id)
+            return i;
+    return -1;
+}
+
+static void deleteobjectwhole(int id)
+{
+    map_t *m = &map[curmap];
+    if (id < 0 || id >= bounded(m->numobjects, MAXOBJECTS))
+        return;
+    for (int l; (l = linkofobject(id)) != -1;)
+        deletelink(l);
+    for (int t; (t = textofobject(id)) != -1;)
+        deletetext(t);
+    deleteobject(id);
+    for (int i = 0; i < bounded(m->numlinks, MAXLINKS); i++) {
+        link_t *l = &m->olink[i];
+        if (l->srcobj > id)
+            l->srcobj--;
+        if (l->dstobj > id)
+            l->dstobj--;
+    }
+    for (int i = 0; i < bounded(m->numtext, MAXTEXT); i++)
+        if (m->textob[i].anchor > id)
+            m->textob[i].anchor--;
+}
+
+void deletething(int id, int type)
+{
+    map_t *m = &map[curmap];
+    switch (type) {
+    case T_LINK: deletelink(id); break;
+    case T_TEXT: deletetext(id); break;
+    case T_OBJECT: deleteobjectwhole(id); break;
+    default: break;
+    }
+    setmod(TRUE);
+    m->selecteditem = -1;
+    m->selecteditemtype = -1;
+    drawmap(TRUE);
+}
+
+// Index of the selected item's first stacking entry, or -1.
+static int selectedentry()
+{
+    const map_t *m = &map[curmap];
+    for (int k = 0; k < bounded(m->numthings, MAXTHINGS); k++)
+        if (m->thing[k].id == m->selecteditem && m->thing[k].type == m->selecteditemtype)
+            return k;
+    return -1;
+}
+
+// Moves the selected entry up to `amt` places by `dir` (+1 up, -1 down);
+// the places moved, and its position from 1 at the bottom (0 for none).
+static int restack(int amt, int dir, int *pos)
+{
+    map_t *m = &map[curmap];
+    int n = bounded(m->numthings, MAXTHINGS), k = selectedentry(), moved = 0;
+    for (; k != -1 && moved < amt; moved++) {
+        int to = k + dir;
+        if (to < 0 || to >= n)
+            break;
+        thing_t t = m->thing[k];
+        m->thing[k] = m->thing[to];
+        m->thing[to] = t;
+        k = to;
+    }
+    *pos = k + 1;
+    return k == -1 ? 0 : moved;
+}
+
+void raiseselected(int amt)
+{
+    int pos, moved = restack(amt, +1, &pos);
+    setmod(TRUE);
+    setstatus("Selected item position raised by %d (now %d of %d).", moved, pos, map[curmap].numthings);
+    drawmap(TRUE);
+}
+
+void lowerselected(int amt)
+{
+    int pos, moved = restack(amt, -1, &pos);
+    setmod(TRUE);
+    setstatus("Selected item position lowered by %d (now %d of %d).", moved, pos, map[curmap].numthings);
+    drawmap(TRUE);
+}

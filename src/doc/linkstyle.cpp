@@ -1,0 +1,134 @@
+#include "doc/linkstyle.h"
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "doc/items.h"
+#include "panels/statusbar.h"
+#include "panels/toolbox.h"
+#include "view/hittest.h"
+#include "view/items.h"
+#include "view/map.h"
+
+int withthickness(int style, int thickness)
+{
+    return (int)(((unsigned)style & 0x00ffff00u) | ((unsigned)thickness & 0xffu));
+}
+
+int withpattern(int style, int pattern)
+{
+    return (int)(((unsigned)style & 0x00ff00ffu) | (((unsigned)pattern & 0xffu) << 8));
+}
+
+int witharrow(int style, int arrow)
+{
+    return (int)(((unsigned)style & 0x0000ffffu) | (((unsigned)arrow & 0xffu) << 16));
+}
+
+// The selected link, or null when the selection is not a link of the map.
+static link_t *selectedlink()
+{
+    map_t *m = &map[curmap];
+    int sel = m->selecteditem;
+    if (m->selecteditemtype != T_LINK || sel < 0 || sel >= m->numlinks || sel >= MAXLINKS)
+        return nullptr;
+    return &m->olink[sel];
+}
+
+static void restyleselected(int (*with)(int, int), int value)
+{
+    if (link_t *l = selectedlink()) {
+        l->style = with(l->style, value);
+        setmod(TRUE);
+        drawmap(TRUE);
+    }
+    drawtoolbox();
+}
+
+void changelinethickness(int changeby)
+{
+    defthickness = (Uint8)(defthickness + changeby);
+    if (defthickness == 0)
+        defthickness = MAXTHICKNESS;
+    if (defthickness > MAXTHICKNESS)
+        defthickness = 1;
+    restyleselected(withthickness, defthickness);
+}
+
+void changelinestyle(int changeby)
+{
+    defstyle = (Uint8)(defstyle + changeby);
+    if (defstyle > MAXPATTERN)
+        defstyle = 0;
+    restyleselected(withpattern, defstyle);
+}
+
+void changelinearrow(int changeby)
+{
+    defarrow = (Uint8)(defarrow + changeby);
+    if (defarrow > MAXARROW)
+        defarrow = 0;
+    restyleselected(witharrow, defarrow);
+}
+
+int findpointpos(const link_t *l, int px, int py)
+{
+    int n = linkpoints(l);
+    xy_t prev, end;
+    if (!linkends(l, &prev, &end))
+        return n;
+    // The last segment, to the end point, is never tested: a click there appends.
+    for (int i = 0; i < n; i++) {
+        if (isonline(px, py, prev.x, prev.y, l->point[i].x, l->point[i].y))
+            return i;
+        prev = l->point[i];
+    }
+    return n;
+}
+
+static link_t *maplink(int linkid)
+{
+    map_t *m = &map[curmap];
+    if (linkid < 0 || linkid >= m->numlinks || linkid >= MAXLINKS)
+        return nullptr;
+    return &m->olink[linkid];
+}
+
+void addlinkpoint(int linkid, int x, int y)
+{
+    link_t *l = maplink(linkid);
+    if (!l)
+        return;
+    int n = linkpoints(l);
+    if (!hasroom(n, 1, MAXLINKPOINTS, "link point"))
+        return;
+    int pos = findpointpos(l, x, y);
+    for (int i = n; i > pos; i--)
+        l->point[i] = l->point[i - 1];
+    l->point[pos] = xy_t{x, y};
+    l->npoints = n + 1;
+    setmod(TRUE);
+    setstatus("Point added to link #%d at position %d,%d.", linkid, x, y);
+}
+
+void deletelinkpoint(int linkid, int point)
+{
+    map_t *m = &map[curmap];
+    link_t *l = maplink(linkid);
+    if (!l)
+        return;
+    int n = linkpoints(l);
+    if (point < 0 || point >= n)
+        return;
+    for (int i = point; i < n - 1; i++)
+        l->point[i] = l->point[i + 1];
+    l->npoints = --n;
+    int next = n == 0 ? -1 : point >= n ? n - 1 : point;
+    if (m->selecteditemtype == T_LINKPOINT && m->selecteditem == linkid) {
+        m->selectedlinkpoint = next;
+        if (next == -1)
+            m->selecteditemtype = T_LINK;
+    }
+    setmod(TRUE);
+    setstatus("Deleted link #%d point #%d.", linkid, next);
+    drawmap(TRUE);
+}
