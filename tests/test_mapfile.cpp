@@ -608,6 +608,17 @@ TEST_F(MapFile, MissingFileLeavesDocument)
     EXPECT_STREQ(map[0].name, "kept");
 }
 
+TEST_F(MapFile, DirectoryIsRefusedAsUnreadable)
+{
+    snprintf(map[0].name, sizeof map[0].name, "kept");
+    setmod(TRUE);
+    ASSERT_EQ(loadfrom(dir), -1);
+    EXPECT_STATUS("ERROR: '" + dir + "' is not a valid map file (it cannot be read).\n");
+    EXPECT_EQ(errorflash, 255);
+    EXPECT_STREQ(map[0].name, "kept");
+    EXPECT_EQ(modified, TRUE);
+}
+
 namespace {
 
 // A valid two-map file to break: map 0 has two objects, a link, a text; map 1 is empty.

@@ -49,59 +49,128 @@ static Uint8 *putcolour(Uint8 *p, SDL_Color c)
 
 static int clampcount(int n, int limit) { return n < 0 ? 0 : n > limit ? limit : n; }
 
-static int writelink(FILE *f, const link_t *l)
+// Records are assembled in one large block that goes to the stream whole.
+#define WRITEBLOCK (1 << 20)
+
+struct writer_t {
+    FILE *f;
+    size_t used;
+    int bad;
+    Uint8 buf[WRITEBLOCK];
+};
+
+// Large: never on the stack.
+static writer_t writer;
+
+static void flushblock(writer_t *w)
 {
-    Uint8 rec[LINKLEN], *p = rec;
-    p = put32(p, l->srcobj);
-    p = put32(p, l->srcxoff);
-    p = put32(p, l->srcyoff);
-    p = put32(p, l->dstobj);
-    p = put32(p, l->dstxoff);
-    p = put32(p, l->dstyoff);
-    p = put32(p, l->npoints);
-    for (int i = 0; i < MAXLINKPOINTS; i++) {
-        p = put32(p, l->point[i].x);
-        p = put32(p, l->point[i].y);
+    if (!w->bad && w->used && fwrite(w->buf, 1, w->used, w->f) != w->used)
+        w->bad = 1;
+    w->used = 0;
+}
+
+// Room for a record of n bytes (n <= WRITEBLOCK) at the end of the block.
+static Uint8 *reserve(writer_t *w, size_t n)
+{
+    if (w->used + n > WRITEBLOCK)
+        flushblock(w);
+    Uint8 *p = w->buf + w->used;
+    w->used += n;
+    return p;
+}
+
+// Copies n bytes into the block, flushing it as it fills.
+static void putbytes(writer_t *w, const void *src, size_t n)
+{
+    const Uint8 *b = (const Uint8 *)src;
+    while (n) {
+        if (w->used == WRITEBLOCK)
+            flushblock(w);
+        size_t k = WRITEBLOCK - w->used < n ? WRITEBLOCK - w->used : n;
+        memcpy(w->buf + w->used, b, k);
+        w->used += k;
+        b += k;
+        n -= k;
     }
-    p = putcolour(p, l->col);
-    put32(p, l->style);
-    return fwrite(rec, sizeof rec, 1, f) == 1 ? 0 : -1;
 }
 
-static int writeobject(FILE *f, const mapobject_t *o)
+// The records are the in-memory records byte for byte: on a little-endian
+// machine whole tables are copied at once.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+static_assert(sizeof(thing_t) == THINGLEN && sizeof(link_t) == LINKLEN && sizeof(mapobject_t) == OBJECTLEN &&
+              sizeof(text_t) == TEXTITEMLEN, "records and their file layout differ");
+static void writethings(writer_t *w, const thing_t *t, int n) { putbytes(w, t, (size_t)n * THINGLEN); }
+static void writelinks(writer_t *w, const link_t *l, int n) { putbytes(w, l, (size_t)n * LINKLEN); }
+static void writeobjects(writer_t *w, const mapobject_t *o, int n) { putbytes(w, o, (size_t)n * OBJECTLEN); }
+static void writetexts(writer_t *w, const text_t *t, int n)
 {
-    Uint8 rec[OBJECTLEN], *p = rec;
-    p = put32(p, o->type);
-    p = put32(p, o->x);
-    p = put32(p, o->y);
-    p = put32(p, o->w);
-    p = put32(p, o->h);
-    p = put32(p, o->child);
-    putcolour(p, o->fillcol);
-    return fwrite(rec, sizeof rec, 1, f) == 1 ? 0 : -1;
+    for (int i = 0; i < n; i++) {
+        Uint8 *p = reserve(w, TEXTITEMLEN);
+        memcpy(p, &t[i], TEXTITEMLEN);
+        p[TEXTLEN - 1] = '\0';
+    }
 }
-
-static int writetext(FILE *f, const text_t *t)
+#else
+static void writethings(writer_t *w, const thing_t *t, int n)
 {
-    Uint8 rec[TEXTITEMLEN], *p = rec;
-    memcpy(p, t->text, TEXTLEN);
-    p[TEXTLEN - 1] = '\0';
-    p += TEXTLEN;
-    p = put32(p, t->x);
-    p = put32(p, t->y);
-    p = put32(p, t->w);
-    p = put32(p, t->h);
-    p = putcolour(p, t->c);
-    put32(p, t->anchor);
-    return fwrite(rec, sizeof rec, 1, f) == 1 ? 0 : -1;
+    for (int i = 0; i < n; i++)
+        put32(put32(reserve(w, THINGLEN), t[i].id), t[i].type);
 }
+static void writelinks(writer_t *w, const link_t *l, int n)
+{
+    for (int i = 0; i < n; i++) {
+        Uint8 *p = reserve(w, LINKLEN);
+        p = put32(p, l[i].srcobj);
+        p = put32(p, l[i].srcxoff);
+        p = put32(p, l[i].srcyoff);
+        p = put32(p, l[i].dstobj);
+        p = put32(p, l[i].dstxoff);
+        p = put32(p, l[i].dstyoff);
+        p = put32(p, l[i].npoints);
+        for (int k = 0; k < MAXLINKPOINTS; k++) {
+            p = put32(p, l[i].point[k].x);
+            p = put32(p, l[i].point[k].y);
+        }
+        p = putcolour(p, l[i].col);
+        put32(p, l[i].style);
+    }
+}
+static void writeobjects(writer_t *w, const mapobject_t *o, int n)
+{
+    for (int i = 0; i < n; i++) {
+        Uint8 *p = reserve(w, OBJECTLEN);
+        p = put32(p, o[i].type);
+        p = put32(p, o[i].x);
+        p = put32(p, o[i].y);
+        p = put32(p, o[i].w);
+        p = put32(p, o[i].h);
+        p = put32(p, o[i].child);
+        putcolour(p, o[i].fillcol);
+    }
+}
+static void writetexts(writer_t *w, const text_t *t, int n)
+{
+    for (int i = 0; i < n; i++) {
+        Uint8 *p = reserve(w, TEXTITEMLEN);
+        memcpy(p, t[i].text, TEXTLEN);
+        p[TEXTLEN - 1] = '\0';
+        p += TEXTLEN;
+        p = put32(p, t[i].x);
+        p = put32(p, t[i].y);
+        p = put32(p, t[i].w);
+        p = put32(p, t[i].h);
+        p = putcolour(p, t[i].c);
+        put32(p, t[i].anchor);
+    }
+}
+#endif
 
-static int writemapsection(FILE *f, const map_t *m)
+static void writemapsection(writer_t *w, const map_t *m)
 {
     int nthings = clampcount(m->numthings, MAXTHINGS), nobj = clampcount(m->numobjects, MAXOBJECTS);
     int nlinks = clampcount(m->numlinks, MAXLINKS), ntext = clampcount(m->numtext, MAXTEXT);
     int namelen = (int)strnlen(m->name, TEXTLEN - 1);
-    Uint8 head[MAPHEADERLEN], *p = head;
+    Uint8 *p = reserve(w, MAPHEADERLEN + (size_t)namelen + 1);
     p = put32(p, m->width);
     p = put32(p, m->height);
     p = put32(p, m->bpp);
@@ -111,41 +180,31 @@ static int writemapsection(FILE *f, const map_t *m)
     p = put32(p, nobj);
     p = put32(p, nlinks);
     p = put32(p, ntext);
-    put32(p, namelen);
-    if (fwrite(head, sizeof head, 1, f) != 1 || fwrite(m->name, 1, (size_t)namelen, f) != (size_t)namelen ||
-        fputc('\0', f) == EOF)
-        return -1;
-    for (int i = 0; i < nthings; i++) {
-        Uint8 rec[THINGLEN];
-        put32(put32(rec, m->thing[i].id), m->thing[i].type);
-        if (fwrite(rec, sizeof rec, 1, f) != 1)
-            return -1;
-    }
-    for (int i = 0; i < nlinks; i++)
-        if (writelink(f, &m->olink[i]) < 0)
-            return -1;
-    for (int i = 0; i < nobj; i++)
-        if (writeobject(f, &m->obj[i]) < 0)
-            return -1;
-    for (int i = 0; i < ntext; i++)
-        if (writetext(f, &m->textob[i]) < 0)
-            return -1;
-    return 0;
+    p = put32(p, namelen);
+    memcpy(p, m->name, (size_t)namelen);
+    p[namelen] = '\0';
+    writethings(w, m->thing, nthings);
+    writelinks(w, m->olink, nlinks);
+    writeobjects(w, m->obj, nobj);
+    writetexts(w, m->textob, ntext);
 }
 
 int writemapfile(FILE *f)
 {
+    writer_t *w = &writer;
+    w->f = f;
+    w->used = 0;
+    w->bad = 0;
     char tag[FILETAGLEN + 1];
     snprintf(tag, sizeof tag, "V%-7s", PROGVERSION);
-    Uint8 count[4];
     int n = clampcount(nummaps, MAXMAPS);
-    put32(count, n);
-    if (fwrite(tag, FILETAGLEN, 1, f) != 1 || fwrite(count, 4, 1, f) != 1)
-        return -1;
+    Uint8 *p = reserve(w, FILEHEADERLEN);
+    memcpy(p, tag, FILETAGLEN);
+    put32(p + FILETAGLEN, n);
     for (int i = 0; i < n; i++)
-        if (writemapsection(f, &map[i]) < 0)
-            return -1;
-    return 0;
+        writemapsection(w, &map[i]);
+    flushblock(w);
+    return w->bad ? -1 : 0;
 }
 
 static int failsave(const char *fmt, const char *filename)

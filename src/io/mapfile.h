@@ -31,8 +31,11 @@ int loadmap();
 int exportkind(const char *filename);
 // Writes maps 0 .. nummaps - 1 in the current layout. 0, or -1 on a write error.
 int writemapfile(FILE *f);
-// Reads a whole file into the loader's scratch tables and checks it. 0 and the
-// map count and version text, or -1 with a short reason. The document is untouched.
+// Reads a whole file into the loader's buffer and checks it. 0 and the map
+// count and version text, or -1 with a short reason. The document is untouched.
 int readmapfile(FILE *f, int *count, char *version, char *reason);
-// Makes the checked scratch maps the document (maps 0 .. count - 1).
+// The same for a file's bytes already in memory; they must stay there until
+// takemapfile has taken them.
+int readmapbytes(const Uint8 *data, size_t len, int *count, char *version, char *reason);
+// Makes the file checked last the document (maps 0 .. count - 1).
 void takemapfile(int count);

@@ -1,15 +1,26 @@
-// Reading a map file into scratch tables, checking everything that later
-// code would use as an index, before the document is touched.
+// Reading a map file: the file is read whole in one go, checked in memory
+// for everything that later code would use as an index, and only then taken
+// into the document, so a refused file leaves the document as it was.
 #include <cstring>
 
 #include "doc/document.h"
 #include "io/mapfile.h"
 
-// Large: never on the stack. Holds the file until it has been checked whole.
-static map_t scratch[MAXMAPS];
+// The longest file the reader can use: every table full, every name at its
+// longest. Bytes after that are never looked at.
+#define MAXMAPSECTION (MAPHEADERLEN + TEXTLEN + THINGLEN * MAXTHINGS + LINKLEN * MAXLINKS + \
+                       OBJECTLEN * MAXOBJECTS + TEXTITEMLEN * MAXTEXT)
+#define MAXMAPFILE (FILEHEADERLEN + MAXMAPS * MAXMAPSECTION)
+
+// Large: never on the stack.
+static Uint8 filebytes[MAXMAPFILE];
+
+// The checked file that takemapfile takes in: its map sections and layout.
+static const Uint8 *checkedsections;
+static int checkedold;
 
 struct reader_t {
-    FILE *f;
+    const Uint8 *p, *end;
     char *reason;
 };
 
@@ -19,40 +30,35 @@ static int fail(reader_t *r, const char *fmt, int a = 0, int b = 0, int c = 0)
     return -1;
 }
 
-static int readbytes(reader_t *r, void *buf, size_t n)
+// The next n bytes, or null (with the reason) when the file ends before them.
+static const Uint8 *take(reader_t *r, size_t n)
 {
-    if (n && fread(buf, 1, n, r->f) != n)
-        return fail(r, "it ends early");
-    return 0;
+    if ((size_t)(r->end - r->p) < n) {
+        fail(r, "it ends early");
+        return nullptr;
+    }
+    const Uint8 *q = r->p;
+    r->p += n;
+    return q;
 }
 
-static int readint(reader_t *r, int *v)
+static int get32(const Uint8 *b)
 {
-    Uint8 b[4];
-    if (readbytes(r, b, 4) < 0)
-        return -1;
-    *v = (int)((Uint32)b[0] | (Uint32)b[1] << 8 | (Uint32)b[2] << 16 | (Uint32)b[3] << 24);
-    return 0;
+    return (int)((Uint32)b[0] | (Uint32)b[1] << 8 | (Uint32)b[2] << 16 | (Uint32)b[3] << 24);
 }
 
-static int readcolour(reader_t *r, SDL_Color *c)
-{
-    Uint8 b[4];
-    if (readbytes(r, b, 4) < 0)
-        return -1;
-    c->r = b[0];
-    c->g = b[1];
-    c->b = b[2];
-    c->unused = b[3];
-    return 0;
-}
+static SDL_Color getcolour(const Uint8 *b) { return SDL_Color{b[0], b[1], b[2], b[3]}; }
 
-static int readints(reader_t *r, int *const *fields, int n)
+static int inrange(int v, int n) { return v >= 0 && v < n; }
+
+// The counts of a map section header.
+struct counts_t {
+    int things, objects, links, texts, namelen;
+};
+
+static counts_t getcounts(const Uint8 *head)
 {
-    for (int i = 0; i < n; i++)
-        if (readint(r, fields[i]) < 0)
-            return -1;
-    return 0;
+    return counts_t{get32(head + 20), get32(head + 24), get32(head + 28), get32(head + 32), get32(head + 36)};
 }
 
 // A count read from the file must fit its table.
@@ -65,74 +71,189 @@ static int checkcount(reader_t *r, int mapnum, const char *what, int n, int limi
     return 0;
 }
 
-static int inrange(int v, int n) { return v >= 0 && v < n; }
-
-static int readthings(reader_t *r, map_t *m, int mapnum)
+static int checkthings(reader_t *r, const counts_t &c, int mapnum)
 {
-    for (int i = 0; i < m->numthings; i++) {
-        thing_t *t = &m->thing[i];
-        if (readint(r, &t->id) < 0 || readint(r, &t->type) < 0)
-            return -1;
-        int limit = t->type == T_OBJECT ? m->numobjects : t->type == T_LINK ? m->numlinks
-                  : t->type == T_TEXT ? m->numtext : -1;
+    const Uint8 *b = take(r, (size_t)THINGLEN * c.things);
+    if (!b)
+        return -1;
+    for (int i = 0; i < c.things; i++, b += THINGLEN) {
+        int id = get32(b), type = get32(b + 4);
+        int limit = type == T_OBJECT ? c.objects : type == T_LINK ? c.links : type == T_TEXT ? c.texts : -1;
         // Entries of unknown types are kept: the extent walk warns and skips them.
-        if (limit >= 0 && !inrange(t->id, limit))
-            return fail(r, "map %d: stacking entry %d names missing item %d", mapnum, i, t->id);
+        if (limit >= 0 && !inrange(id, limit))
+            return fail(r, "map %d: stacking entry %d names missing item %d", mapnum, i, id);
     }
     return 0;
 }
 
-static int readlinks(reader_t *r, map_t *m, int mapnum)
+static int checklinks(reader_t *r, const counts_t &c, int mapnum)
 {
-    for (int i = 0; i < m->numlinks; i++) {
-        link_t *l = &m->olink[i];
-        int *head[] = {&l->srcobj, &l->srcxoff, &l->srcyoff, &l->dstobj, &l->dstxoff, &l->dstyoff, &l->npoints};
-        if (readints(r, head, 7) < 0)
-            return -1;
-        for (int p = 0; p < MAXLINKPOINTS; p++)
-            if (readint(r, &l->point[p].x) < 0 || readint(r, &l->point[p].y) < 0)
-                return -1;
-        if (readcolour(r, &l->col) < 0 || readint(r, &l->style) < 0)
-            return -1;
-        if (!inrange(l->npoints, MAXLINKPOINTS + 1))
-            return fail(r, "map %d: link %d has %d points", mapnum, i, l->npoints);
-        if (!inrange(l->srcobj, m->numobjects) || !inrange(l->dstobj, m->numobjects))
+    const Uint8 *b = take(r, (size_t)LINKLEN * c.links);
+    if (!b)
+        return -1;
+    for (int i = 0; i < c.links; i++, b += LINKLEN) {
+        int npoints = get32(b + 24);
+        if (!inrange(npoints, MAXLINKPOINTS + 1))
+            return fail(r, "map %d: link %d has %d points", mapnum, i, npoints);
+        if (!inrange(get32(b), c.objects) || !inrange(get32(b + 12), c.objects))
             return fail(r, "map %d: link %d joins a missing object", mapnum, i);
     }
     return 0;
 }
 
-static int readobjects(reader_t *r, map_t *m, int mapnum, int nummapsinfile, int oldlayout)
+static int checkobjects(reader_t *r, const counts_t &c, int mapnum, int nummapsinfile, int oldlayout)
 {
-    for (int i = 0; i < m->numobjects; i++) {
-        mapobject_t *o = &m->obj[i];
-        int *fields[] = {&o->type, &o->x, &o->y, &o->w, &o->h, &o->child};
-        if (readints(r, fields, 6) < 0)
-            return -1;
-        if (oldlayout)
-            o->fillcol = SDL_Color{0, 0, 0, 0};
-        else if (readcolour(r, &o->fillcol) < 0)
-            return -1;
-        if (o->child != -1 && !inrange(o->child, nummapsinfile))
-            return fail(r, "map %d: object %d leads to missing map %d", mapnum, i, o->child);
+    size_t len = oldlayout ? OLDOBJECTLEN : OBJECTLEN;
+    const Uint8 *b = take(r, len * c.objects);
+    if (!b)
+        return -1;
+    for (int i = 0; i < c.objects; i++, b += len) {
+        int child = get32(b + 20);
+        if (child != -1 && !inrange(child, nummapsinfile))
+            return fail(r, "map %d: object %d leads to missing map %d", mapnum, i, child);
     }
     return 0;
 }
 
-static int readtexts(reader_t *r, map_t *m, int mapnum)
+static int checktexts(reader_t *r, const counts_t &c, int mapnum)
 {
-    for (int i = 0; i < m->numtext; i++) {
-        text_t *t = &m->textob[i];
-        if (readbytes(r, t->text, TEXTLEN) < 0)
-            return -1;
-        t->text[TEXTLEN - 1] = '\0';
-        int *fields[] = {&t->x, &t->y, &t->w, &t->h};
-        if (readints(r, fields, 4) < 0 || readcolour(r, &t->c) < 0 || readint(r, &t->anchor) < 0)
-            return -1;
-        if (t->anchor != -1 && !inrange(t->anchor, m->numobjects))
-            return fail(r, "map %d: text %d is anchored to missing object %d", mapnum, i, t->anchor);
+    const Uint8 *b = take(r, (size_t)TEXTITEMLEN * c.texts);
+    if (!b)
+        return -1;
+    for (int i = 0; i < c.texts; i++, b += TEXTITEMLEN) {
+        int anchor = get32(b + TEXTLEN + 20);
+        if (anchor != -1 && !inrange(anchor, c.objects))
+            return fail(r, "map %d: text %d is anchored to missing object %d", mapnum, i, anchor);
     }
     return 0;
+}
+
+static int checksection(reader_t *r, int mapnum, int nummapsinfile, int oldlayout)
+{
+    const Uint8 *head = take(r, MAPHEADERLEN);
+    if (!head)
+        return -1;
+    counts_t c = getcounts(head);
+    if (checkcount(r, mapnum, "stacking entries", c.things, MAXTHINGS) < 0 ||
+        checkcount(r, mapnum, "objects", c.objects, MAXOBJECTS) < 0 ||
+        checkcount(r, mapnum, "links", c.links, MAXLINKS) < 0 ||
+        checkcount(r, mapnum, "text items", c.texts, MAXTEXT) < 0)
+        return -1;
+    if (!inrange(c.namelen, TEXTLEN))
+        return fail(r, "map %d has a name of %d bytes", mapnum, c.namelen);
+    if (!take(r, (size_t)c.namelen + 1))
+        return -1;
+    if (checkthings(r, c, mapnum) < 0 || checklinks(r, c, mapnum) < 0 ||
+        checkobjects(r, c, mapnum, nummapsinfile, oldlayout) < 0 || checktexts(r, c, mapnum) < 0)
+        return -1;
+    return 0;
+}
+
+int readmapbytes(const Uint8 *data, size_t len, int *count, char *version, char *reason)
+{
+    reader_t r = {data, data + len, reason};
+    reason[0] = '\0';
+    checkedsections = nullptr;
+    const Uint8 *tag = take(&r, FILETAGLEN);
+    if (!tag)
+        return -1;
+    int oldlayout = tag[0] != 'V';
+    if (oldlayout) {
+        snprintf(version, VERSIONLEN, "OLD");
+        r.p = data;  // the oldest layout has no tag: its count comes first
+    } else {
+        const void *space = memchr(tag, ' ', FILETAGLEN);
+        int n = space ? (int)((const Uint8 *)space - tag) : FILETAGLEN;
+        memcpy(version, tag, (size_t)n);
+        version[n] = '\0';
+    }
+    const Uint8 *b = take(&r, 4);
+    if (!b)
+        return -1;
+    int n = get32(b);
+    if (n < 1 || n > MAXMAPS)
+        return fail(&r, "it holds %d maps", n);
+    const Uint8 *sections = r.p;
+    for (int i = 0; i < n; i++)
+        if (checksection(&r, i, n, oldlayout) < 0)
+            return -1;
+    checkedsections = sections;
+    checkedold = oldlayout;
+    *count = n;
+    return 0;
+}
+
+int readmapfile(FILE *f, int *count, char *version, char *reason)
+{
+    size_t len = 0, got;
+    checkedsections = nullptr;
+    while (len < sizeof filebytes && (got = fread(filebytes + len, 1, sizeof filebytes - len, f)) > 0)
+        len += got;
+    if (ferror(f)) {
+        snprintf(reason, REASONLEN, "it cannot be read");
+        return -1;
+    }
+    return readmapbytes(filebytes, len, count, version, reason);
+}
+
+// The records are the in-memory records byte for byte: on a little-endian
+// machine whole tables are copied at once.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+static_assert(sizeof(thing_t) == THINGLEN && sizeof(link_t) == LINKLEN && sizeof(mapobject_t) == OBJECTLEN &&
+              sizeof(text_t) == TEXTITEMLEN && sizeof(mapobject099a_t) == OLDOBJECTLEN,
+              "records and their file layout differ");
+static void getthings(thing_t *t, const Uint8 *b, int n) { memcpy(t, b, (size_t)n * THINGLEN); }
+static void getlinks(link_t *l, const Uint8 *b, int n) { memcpy(l, b, (size_t)n * LINKLEN); }
+static void getobjects(mapobject_t *o, const Uint8 *b, int n) { memcpy(o, b, (size_t)n * OBJECTLEN); }
+static void gettexts(text_t *t, const Uint8 *b, int n) { memcpy(t, b, (size_t)n * TEXTITEMLEN); }
+#else
+static void getthings(thing_t *t, const Uint8 *b, int n)
+{
+    for (int i = 0; i < n; i++, b += THINGLEN)
+        t[i] = thing_t{get32(b), get32(b + 4)};
+}
+static void getlinks(link_t *l, const Uint8 *b, int n)
+{
+    for (int i = 0; i < n; i++, b += LINKLEN) {
+        l[i].srcobj = get32(b);
+        l[i].srcxoff = get32(b + 4);
+        l[i].srcyoff = get32(b + 8);
+        l[i].dstobj = get32(b + 12);
+        l[i].dstxoff = get32(b + 16);
+        l[i].dstyoff = get32(b + 20);
+        l[i].npoints = get32(b + 24);
+        for (int p = 0; p < MAXLINKPOINTS; p++)
+            l[i].point[p] = xy_t{get32(b + 28 + 8 * p), get32(b + 32 + 8 * p)};
+        l[i].col = getcolour(b + 188);
+        l[i].style = get32(b + 192);
+    }
+}
+static void getobjects(mapobject_t *o, const Uint8 *b, int n)
+{
+    for (int i = 0; i < n; i++, b += OBJECTLEN)
+        o[i] = mapobject_t{get32(b), get32(b + 4), get32(b + 8), get32(b + 12), get32(b + 16), get32(b + 20),
+                           getcolour(b + 24)};
+}
+static void gettexts(text_t *t, const Uint8 *b, int n)
+{
+    for (int i = 0; i < n; i++, b += TEXTITEMLEN) {
+        memcpy(t[i].text, b, TEXTLEN);
+        const Uint8 *f = b + TEXTLEN;
+        t[i].x = get32(f);
+        t[i].y = get32(f + 4);
+        t[i].w = get32(f + 8);
+        t[i].h = get32(f + 12);
+        t[i].c = getcolour(f + 16);
+        t[i].anchor = get32(f + 20);
+    }
+}
+#endif
+
+static void getoldobjects(mapobject_t *o, const Uint8 *b, int n)
+{
+    for (int i = 0; i < n; i++, b += OLDOBJECTLEN)
+        o[i] = mapobject_t{get32(b), get32(b + 4), get32(b + 8), get32(b + 12), get32(b + 16), get32(b + 20),
+                           SDL_Color{0, 0, 0, 0}};
 }
 
 static void resetdragfields(map_t *m)
@@ -162,70 +283,52 @@ static void normalisemap(map_t *m)
     }
     for (int i = 0; i < m->numobjects; i++)
         normaliseflag(&m->obj[i].fillcol);
-    for (int i = 0; i < m->numtext; i++)
+    for (int i = 0; i < m->numtext; i++) {
+        m->textob[i].text[TEXTLEN - 1] = '\0';
         normaliseflag(&m->textob[i].c);
-}
-
-static int readmapsection(reader_t *r, map_t *m, int mapnum, int nummapsinfile, int oldlayout)
-{
-    int namelen;
-    int *head[] = {&m->width, &m->height, &m->bpp};
-    if (readints(r, head, 3) < 0 || readcolour(r, &m->bgcol) < 0 || readcolour(r, &m->boxcol) < 0)
-        return -1;
-    int *counts[] = {&m->numthings, &m->numobjects, &m->numlinks, &m->numtext, &namelen};
-    if (readints(r, counts, 5) < 0)
-        return -1;
-    if (checkcount(r, mapnum, "stacking entries", m->numthings, MAXTHINGS) < 0 ||
-        checkcount(r, mapnum, "objects", m->numobjects, MAXOBJECTS) < 0 ||
-        checkcount(r, mapnum, "links", m->numlinks, MAXLINKS) < 0 ||
-        checkcount(r, mapnum, "text items", m->numtext, MAXTEXT) < 0)
-        return -1;
-    if (!inrange(namelen, TEXTLEN))
-        return fail(r, "map %d has a name of %d bytes", mapnum, namelen);
-    resetdragfields(m);
-    if (readbytes(r, m->name, (size_t)namelen + 1) < 0)
-        return -1;
-    m->name[namelen] = '\0';
-    if (readthings(r, m, mapnum) < 0 || readlinks(r, m, mapnum) < 0 ||
-        readobjects(r, m, mapnum, nummapsinfile, oldlayout) < 0 || readtexts(r, m, mapnum) < 0)
-        return -1;
-    normalisemap(m);
-    return 0;
-}
-
-int readmapfile(FILE *f, int *count, char *version, char *reason)
-{
-    reader_t r = {f, reason};
-    char tag[FILETAGLEN];
-    reason[0] = '\0';
-    if (readbytes(&r, tag, FILETAGLEN) < 0)
-        return -1;
-    int oldlayout = tag[0] != 'V';
-    if (oldlayout) {
-        snprintf(version, VERSIONLEN, "OLD");
-        if (fseek(f, 0, SEEK_SET) != 0)
-            return fail(&r, "it cannot be read again from its start");
-    } else {
-        const char *space = (const char *)memchr(tag, ' ', FILETAGLEN);
-        int n = space ? (int)(space - tag) : FILETAGLEN;
-        memcpy(version, tag, (size_t)n);
-        version[n] = '\0';
     }
-    int n;
-    if (readint(&r, &n) < 0)
-        return -1;
-    if (n < 1 || n > MAXMAPS)
-        return fail(&r, "it holds %d maps", n);
-    for (int i = 0; i < n; i++)
-        if (readmapsection(&r, &scratch[i], i, n, oldlayout) < 0)
-            return -1;
-    *count = n;
-    return 0;
+}
+
+// One checked map section into `m`; returns the start of the next.
+static const Uint8 *takesection(const Uint8 *b, map_t *m, int oldlayout)
+{
+    m->width = get32(b);
+    m->height = get32(b + 4);
+    m->bpp = get32(b + 8);
+    m->bgcol = getcolour(b + 12);
+    m->boxcol = getcolour(b + 16);
+    counts_t c = getcounts(b);
+    m->numthings = c.things;
+    m->numobjects = c.objects;
+    m->numlinks = c.links;
+    m->numtext = c.texts;
+    resetdragfields(m);
+    b += MAPHEADERLEN;
+    memcpy(m->name, b, (size_t)c.namelen);
+    m->name[c.namelen] = '\0';
+    b += c.namelen + 1;
+    getthings(m->thing, b, c.things);
+    b += (size_t)THINGLEN * c.things;
+    getlinks(m->olink, b, c.links);
+    b += (size_t)LINKLEN * c.links;
+    if (oldlayout)
+        getoldobjects(m->obj, b, c.objects);
+    else
+        getobjects(m->obj, b, c.objects);
+    b += (size_t)(oldlayout ? OLDOBJECTLEN : OBJECTLEN) * c.objects;
+    gettexts(m->textob, b, c.texts);
+    b += (size_t)TEXTITEMLEN * c.texts;
+    normalisemap(m);
+    return b;
 }
 
 void takemapfile(int count)
 {
+    if (!checkedsections)
+        return;
+    const Uint8 *b = checkedsections;
     for (int i = 0; i < count && i < MAXMAPS; i++)
-        memcpy(&map[i], &scratch[i], sizeof map[i]);
+        b = takesection(b, &map[i], checkedold);
     nummaps = count;
+    checkedsections = nullptr;
 }
