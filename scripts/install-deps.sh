@@ -2,7 +2,7 @@
 # Installs what kelvane needs to build and test, asking apt-get only for the
 # packages that are missing. Quiet and quick when everything is there.
 set -e
-PKGS="pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libpng-dev googletest libgtest-dev libbenchmark-dev fonts-dejavu-core chromium"
+PKGS="pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libpng-dev googletest libgtest-dev libbenchmark-dev fonts-dejavu-core chromium xvfb libx11-dev libxtst-dev"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
