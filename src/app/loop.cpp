@@ -8,6 +8,7 @@
 #include "app/mouse.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/undo.h"
 #include "panels/statusbar.h"
 #include "view/map.h"
 #include "view/viewport.h"
@@ -99,6 +100,8 @@ void dispatchevent()
     default:
         break;
     }
+    // One event is one user action: what it changed becomes one step.
+    undocommit();
 }
 
 void looppass()

@@ -8,6 +8,7 @@
 
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/undo.h"
 #include "io/mapfile.h"
 #include "library/deffile.h"
 #include "panels/obox.h"
@@ -84,6 +85,8 @@ void updatewm()
 void setmod(int tf)
 {
     modified = tf;
+    if (tf)
+        undochanged();
     calcmapdimensions();
     updatewm();
 }

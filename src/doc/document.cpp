@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "doc/undo.h"
 #include "panels/statusbar.h"
 #include "view/viewport.h"
 
@@ -96,6 +97,7 @@ void initvars()
     fgcol = black;
     objfillcol = black;
     objfillcol.unused &= ~COL_SET;
+    undocleared();
 }
 
 Uint8 *flowbyte(int oid, int otype)

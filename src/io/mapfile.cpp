@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/undo.h"
 #include "io/picture.h"
 #include "io/safefile.h"
 #include "io/svg.h"
@@ -227,6 +228,7 @@ static int savedocument(const char *filename)
     if (commitsafe(&sf) < 0)
         return failsave("ERROR: Could not write '%s'.\n", filename);
     setmod(FALSE);
+    undosaved();
     setinfo(255);
     setstatus("Successfully saved map to '%s'.\n", filename);
     snprintf(currentfilename, sizeof currentfilename, "%s", filename);
@@ -305,12 +307,10 @@ int loadmap()
         return -1;
     }
     takemapfile(count);
-    curmap = 0;
     grid = FALSE;
-    numhistory = 0;  // the old history and copy source may name maps that are gone
-    copytype = -1;
-    copymap = copyfrom = -1;
-    setmod(FALSE);
+    // Nothing of the old document's history, copy source or steps carries over.
+    mapshift_t all = {0, MAXMAPS, count};
+    installdocument(&all, 0, FALSE);
     if (!autoload)
         setinfo(255);
     setstatus("Successfully loaded map from '%s' (%d maps). [file version: '%s']\n", filename, nummaps,
