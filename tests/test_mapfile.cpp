@@ -625,14 +625,14 @@ namespace {
 struct fileparts_t {
     bytes_t head, things, links, objects, texts, rest;
     int numthings = 4, numobjects = 2, numlinks = 1, numtext = 1, namelen = 2, nummaps = 2;
-    int npoints = 0, srcobj = 0, anchor = 1, child = 1, thingid = 1;
+    int npoints = 0, srcobj = 0, anchor = 1, child = 1, thingid = 1, thingtype = T_OBJECT;
     std::string assemble() const
     {
         bytes_t f;
         f.str("V1.9c   ").i32(nummaps);
         f.i32(800).i32(586).i32(16).col(255, 255, 255, 0).col(90, 90, 90, 0);
         f.i32(numthings).i32(numobjects).i32(numlinks).i32(numtext).i32(namelen).str("M0").zeros(1);
-        f.i32(0).i32(T_OBJECT).i32(thingid).i32(T_OBJECT).i32(0).i32(T_LINK).i32(0).i32(T_TEXT);
+        f.i32(0).i32(T_OBJECT).i32(thingid).i32(thingtype).i32(0).i32(T_LINK).i32(0).i32(T_TEXT);
         f.i32(srcobj).i32(1).i32(1).i32(1).i32(1).i32(1).i32(npoints).zeros(160).col(0, 0, 0, 1).i32(1);
         f.i32(0).i32(1).i32(1).i32(20).i32(20).i32(child).col(0, 0, 0, 0);
         f.i32(0).i32(40).i32(1).i32(20).i32(20).i32(-1).col(0, 0, 0, 0);
@@ -664,6 +664,8 @@ const badfile_t badfiles[] = {
     {"name of 512 bytes", [](fileparts_t *p) { p->namelen = 512; }, 0, "map 0 has a name of 512 bytes"},
     {"negative name length", [](fileparts_t *p) { p->namelen = -1; }, 0, "map 0 has a name of -1 bytes"},
     {"thing beyond objects", [](fileparts_t *p) { p->thingid = 2; }, 0, "map 0: stacking entry 1 names missing item 2"},
+    {"object stacked twice", [](fileparts_t *p) { p->thingid = 0; }, 0, "map 0: item 0 of type 1 is stacked 2 times"},
+    {"object not stacked", [](fileparts_t *p) { p->thingtype = 9; }, 0, "map 0: item 1 of type 1 is stacked 0 times"},
     {"21 link points", [](fileparts_t *p) { p->npoints = 21; }, 0, "map 0: link 0 has 21 points"},
     {"negative link points", [](fileparts_t *p) { p->npoints = -1; }, 0, "map 0: link 0 has -1 points"},
     {"link from a missing object", [](fileparts_t *p) { p->srcobj = 2; }, 0, "map 0: link 0 joins a missing object"},

@@ -24,9 +24,9 @@ struct reader_t {
     char *reason;
 };
 
-static int fail(reader_t *r, const char *fmt, int a = 0, int b = 0, int c = 0)
+static int fail(reader_t *r, const char *fmt, int a = 0, int b = 0, int c = 0, int d = 0)
 {
-    snprintf(r->reason, REASONLEN, fmt, a, b, c);
+    snprintf(r->reason, REASONLEN, fmt, a, b, c, d);
     return -1;
 }
 
@@ -76,13 +76,24 @@ static int checkthings(reader_t *r, const counts_t &c, int mapnum)
     const Uint8 *b = take(r, (size_t)THINGLEN * c.things);
     if (!b)
         return -1;
+    // Deleting an item removes one entry: a second one would be left naming
+    // the wrong item, or none.
+    unsigned short seen[3][MAXTHINGS];
+    memset(seen, 0, sizeof seen);
+    const int counts[3] = {c.objects, c.links, c.texts};
     for (int i = 0; i < c.things; i++, b += THINGLEN) {
         int id = get32(b), type = get32(b + 4);
-        int limit = type == T_OBJECT ? c.objects : type == T_LINK ? c.links : type == T_TEXT ? c.texts : -1;
         // Entries of unknown types are kept: the extent walk warns and skips them.
-        if (limit >= 0 && !inrange(id, limit))
+        if (type < T_OBJECT || type > T_TEXT)
+            continue;
+        if (!inrange(id, counts[type - 1]))
             return fail(r, "map %d: stacking entry %d names missing item %d", mapnum, i, id);
+        seen[type - 1][id]++;
     }
+    for (int k = 0; k < 3; k++)
+        for (int id = 0; id < counts[k]; id++)
+            if (seen[k][id] != 1)
+                return fail(r, "map %d: item %d of type %d is stacked %d times", mapnum, id, k + 1, seen[k][id]);
     return 0;
 }
 
