@@ -407,6 +407,31 @@ TEST_F(Site, PlainSvgExportKeepsNoLinks)
     EXPECT_EQ(file.substr(file.find("<svg ")), before);
 }
 
+// A file never carries them, but a document in memory can: no link, no list entry, no page.
+TEST_F(Site, ChildNumbersOutsideTheDocumentLeadNowhere)
+{
+    buildcycles();
+    map[0].obj[2].child = 6;
+    map[0].obj[3].child = -7;
+    map[3].obj[0].child = MAXMAPS;
+    char err[SITEERRLEN];
+    ASSERT_EQ(writesite((dir + "/site").c_str(), err, sizeof err), 0) << err;
+    EXPECT_EQ(listdir(dir + "/site"), (std::vector<std::string>{"index.html", "map-1.html", "map-2.html", "map-3.html",
+                                                                "map-4.html", "map-5.html"}));
+    std::string index = readall(dir + "/site/index.html"), three = readall(dir + "/site/map-3.html");
+    std::vector<pagelink> links;
+    takelinks(between(index, "<svg ", "</svg>\n"), &links);
+    EXPECT_EQ(links, (std::vector<pagelink>{{0, "map-2.html", "Zeta &quot;quoted&quot;"},
+                                            {1, "map-1.html", "A &amp; B &lt;lab&gt;"}}));
+    EXPECT_EQ(index.find("map-6.html"), std::string::npos);
+    EXPECT_EQ(three.find("<a href=\"map-"), std::string::npos);
+    EXPECT_NE(three.find("<h2>Child maps</h2>\n<p>None.</p>\n"), std::string::npos);
+    // Map 4 is now only reached from the index through map 4 itself.
+    EXPECT_NE(readall(dir + "/site/map-4.html")
+                  .find("<nav class=\"crumbs\"><a href=\"index.html#maps\">All maps</a> &#8250; <strong>(map 4)</strong></nav>"),
+              std::string::npos);
+}
+
 TEST_F(Site, ErrorsAndTheSafePath)
 {
     savedoc();
