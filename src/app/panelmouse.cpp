@@ -216,10 +216,7 @@ static void openprompt(const char *initial, int newstate)
 {
     startx = 1;
     starty = (windowh() - STATUSBARH) / 2 - 2;
-    if (bg) {
-        SDL_FreeSurface(bg);
-        bg = nullptr;
-    }
+    freebg();
     snprintf(text, sizeof text, "%s", initial);
     textpos = text + strlen(text);
     changestate(newstate);

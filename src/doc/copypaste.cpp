@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/states.h"
 #include "doc/document.h"
 #include "doc/items.h"
 #include "manip/drag.h"
@@ -195,8 +194,7 @@ void paste()
 {
     if (readonly)
         return;
-    if (isdragstate(state))
-        abandondrag();
+    abandondrag();
     int valid = copymap >= 0 && copymap < nummaps && copymap < MAXMAPS;
     switch (copytype) {
     case T_MAP:

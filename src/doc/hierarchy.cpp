@@ -46,22 +46,13 @@ void pushhistory(int mapnum)
     history[numhistory++] = mapnum;
 }
 
-// Before the current map changes: a running drag is abandoned, and the
-// modes that act on this map's selection or name end.
+// Before the current map changes: a running drag, the rename prompt and
+// the match modes end; so do the picks that act on this map's selection.
 static void leavemodes()
 {
-    if (isdragstate(state)) {
-        abandondrag();
-        return;
-    }
-    switch (state) {
-    case S_RENAMEMAP: case S_MATCHSIZE: case S_MATCHX: case S_MATCHY:
-    case S_MAPLINK: case S_CHANGETYPE:
+    abandondrag();
+    if (state == S_MAPLINK || state == S_CHANGETYPE)
         changestate(S_NONE);
-        break;
-    default:
-        break;
-    }
 }
 
 static void refuse(const char *msg)
@@ -76,10 +67,7 @@ static void openprompt(const char *initial, int newstate)
 {
     startx = 1;
     starty = (windowh() - STATUSBARH) / 2 - 2;
-    if (bg) {
-        SDL_FreeSurface(bg);
-        bg = nullptr;
-    }
+    freebg();
     snprintf(text, sizeof text, "%s", initial);
     textpos = text + strlen(text);
     changestate(newstate);
@@ -267,8 +255,7 @@ void clearallmaps(int shift)
         refuse("Must hold down SHIFT to start new project (avoids accidental loss of data)!");
         return;
     }
-    if (isdragstate(state))
-        abandondrag();
+    abandondrag();
     initvars();
     numhistory = 0;
     copytype = -1;
