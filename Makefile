@@ -3,8 +3,12 @@ BUILD ?= build
 ASANBUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE := $(wildcard data/campus.map)
+# make install PREFIX=... DESTDIR=...; make uninstall takes the same two.
+PREFIX ?= /usr/local
+# sdl12-compat (SDL 1.2 on SDL 2), installed by the deps step beside the classic library.
+COMPATDIR ?= $(firstword $(wildcard /usr/lib/*/sdl12-compat))
 
-.PHONY: all build deps run test test-plain test-asan bench icons clean
+.PHONY: all build deps run test test-plain test-asan test-compat bench icons clean install uninstall package
 
 all: build
 
@@ -26,6 +30,7 @@ run: deps
 test: deps
 	$(MAKE) test-plain
 	$(MAKE) test-asan
+	$(MAKE) test-compat
 
 test-plain: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
@@ -34,6 +39,25 @@ test-asan:
 	cmake -S . -B $(ASANBUILD) -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON >/dev/null
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	cd $(ASANBUILD) && SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The plain build once more, with SDL 1.2 taken from sdl12-compat.
+test-compat: build
+	@test -n "$(COMPATDIR)" || { echo "sdl12-compat is not installed: run make deps"; exit 1; }
+	@LD_LIBRARY_PATH=$(COMPATDIR) ldd $(BUILD)/kelvane | grep -q "$(COMPATDIR)/libSDL-1.2" || { echo "$(BUILD)/kelvane does not load SDL from $(COMPATDIR)"; exit 1; }
+	cd $(BUILD) && LD_LIBRARY_PATH=$(COMPATDIR)$${LD_LIBRARY_PATH:+:$$LD_LIBRARY_PATH} SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+uninstall:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	DESTDIR=$(DESTDIR) cmake -P $(BUILD)/uninstall.cmake
+
+# $(BUILD)/kelvane_<version>_<arch>.deb
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	KELVANEDIR=$(CURDIR)/$(BUILD)/data ./$(BUILD)/kelvane-bench

@@ -3,6 +3,9 @@
 # packages that are missing. Quiet and quick when everything is there.
 set -e
 PKGS="pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libpng-dev googletest libgtest-dev libbenchmark-dev fonts-dejavu-core chromium xvfb libx11-dev libxtst-dev"
+# The suite runs once more on sdl12-compat (beside the classic SDL 1.2), and
+# checks the manual pages and the menu entry.
+PKGS="$PKGS libsdl1.2-compat mandoc desktop-file-utils"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

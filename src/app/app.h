@@ -11,6 +11,14 @@
 #define PROGNAME "kelvane"
 #define PROGNAMEVIEW "kelvane viewer"
 #define SHAREDIR "/usr/local/share/kelvane"
+// Where an installation keeps its data, from its bin directory and as a
+// whole path; set by the build from the installation prefix.
+#ifndef KELVANE_BINTODATA
+#define KELVANE_BINTODATA "../share/kelvane"
+#endif
+#ifndef KELVANE_PREFIXDATA
+#define KELVANE_PREFIXDATA SHAREDIR
+#endif
 #define INITIALW 900
 #define INITIALH 600
 #define INITIALBPP 16
@@ -21,6 +29,7 @@
 extern int readonly;           // viewer mode, fixed at start-up
 extern int autoload;           // a file name came on the command line
 extern char progdir[TEXTLEN];  // KELVANEDIR, or SHAREDIR
+extern char prefixdatadir[TEXTLEN];  // the installation's data, searched last; empty when none
 extern char text[TEXTLEN];     // shared entry buffer of every prompt
 extern char *textpos;          // entry cursor inside text
 extern int modified;           // unsaved changes; written only through setmod
@@ -40,8 +49,12 @@ TTF_Font *fontat(int size);
 int joinargs(int argc, char **argv, char *out);
 // TRUE when the name the program was started under selects the viewer.
 int isviewername(const char *argv0);
-// Sets progdir from KELVANEDIR (cut at TEXTLEN - 1) or SHAREDIR.
+// Sets progdir from KELVANEDIR (cut at TEXTLEN - 1) or SHAREDIR, and
+// prefixdatadir from where the running program is installed.
 void setprogdir();
+// Answers a command line that is exactly --help, -h or --version on
+// standard output and returns TRUE; any other command line gives FALSE.
+int commandinfo(int argc, char **argv);
 // Window, fonts, icon, cursors, surfaces and the definition files. Returns 0,
 // or -1 when the video mode cannot be set; other failures exit with status 1.
 int initgraphics();

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@
 int readonly = FALSE;
 int autoload = FALSE;
 char progdir[TEXTLEN];
+char prefixdatadir[TEXTLEN];
 char text[TEXTLEN];
 char *textpos = text;
 int modified = FALSE;
@@ -63,10 +65,37 @@ int isviewername(const char *argv0)
     return argv0 && strstr(argv0, "view") ? TRUE : FALSE;
 }
 
+// The data directory of the installation this program belongs to: its own
+// directory joined with the way from an installation's bin to its data, so
+// that a staged (DESTDIR) or moved installation finds its own files too.
+static void setprefixdatadir()
+{
+    char exe[PATHLEN], candidate[PATHLEN];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        char *slash = strrchr(exe, '/');
+        if (slash)
+            *slash = '\0';
+        n = snprintf(candidate, sizeof candidate, "%s/%s", exe, KELVANE_BINTODATA);
+    } else {
+        n = snprintf(candidate, sizeof candidate, "%s", KELVANE_PREFIXDATA);
+    }
+    prefixdatadir[0] = '\0';
+    char real[PATH_MAX];
+    // Searched only when it exists, has a name that fits, and is not the
+    // shared directory already searched.
+    if (n < 0 || n >= (ssize_t)sizeof candidate || !realpath(candidate, real) || strcmp(real, SHAREDIR) == 0)
+        return;
+    if (strlen(real) < sizeof prefixdatadir)
+        memcpy(prefixdatadir, real, strlen(real) + 1);
+}
+
 void setprogdir()
 {
     const char *env = getenv("KELVANEDIR");
     snprintf(progdir, sizeof progdir, "%s", env ? env : SHAREDIR);
+    setprefixdatadir();
 }
 
 void composecaption(char *out)
@@ -117,7 +146,8 @@ int createbuffer()
     return buffer ? 0 : -1;
 }
 
-// Tries the current directory, the shared directory and progdir in turn.
+// Tries the current directory, the shared directory, progdir and the
+// installation's own data directory in turn.
 static SDL_Surface *loadicon()
 {
     char path[PATHLEN];
@@ -126,7 +156,17 @@ static SDL_Surface *loadicon()
         if (SDL_Surface *s = SDL_LoadBMP_RW(SDL_RWFromFile(p, "rb"), 1))
             return s;
     snprintf(path, sizeof path, "%s/icon.bmp", progdir);
-    return SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    SDL_Surface *s = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (s || !prefixdatadir[0])
+        return s;
+    // A failure still reports the progdir path, as without an installation.
+    char why[PATHLEN];
+    snprintf(why, sizeof why, "%s", SDL_GetError());
+    snprintf(path, sizeof path, "%s/icon.bmp", prefixdatadir);
+    s = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (!s)
+        SDL_SetError("%s", why);
+    return s;
 }
 
 // The font file that opened at start-up; empty before start-up and after cleanup.
@@ -144,11 +184,15 @@ TTF_Font *fontat(int size)
 // missing font still stops the start; other sizes open when first drawn.
 static int openfonts()
 {
-    char progpath[PATHLEN];
+    char progpath[PATHLEN], prefixpath[PATHLEN];
     snprintf(progpath, sizeof progpath, "%s/verdana.ttf", progdir);
-    const char *tries[2] = {SHAREDIR "/verdana.ttf", progpath};
+    snprintf(prefixpath, sizeof prefixpath, "%s/verdana.ttf", prefixdatadir);
+    const char *tries[3] = {SHAREDIR "/verdana.ttf", progpath, prefixdatadir[0] ? prefixpath : nullptr};
+    char why[PATHLEN] = "";
     fontpath[0] = '\0';
     for (const char *p : tries) {
+        if (!p)
+            break;
         if (TTF_Font *f = TTF_OpenFont(p, STARTFONTSIZE)) {
             if (font[STARTFONTSIZE])
                 TTF_CloseFont(font[STARTFONTSIZE]);
@@ -156,7 +200,11 @@ static int openfonts()
             snprintf(fontpath, sizeof fontpath, "%s", p);
             return 0;
         }
+        if (p == progpath)
+            snprintf(why, sizeof why, "%s", TTF_GetError());
     }
+    // The message names the progdir try, as without an installation.
+    TTF_SetError("%s", why);
     return -1;
 }
 
@@ -292,6 +340,35 @@ void startupload()
     }
     text[0] = '\0';
     textpos = text;
+}
+
+int commandinfo(int argc, char **argv)
+{
+    if (argc != 2)
+        return FALSE;
+    if (strcmp(argv[1], "--version") == 0) {
+        printf("%s %s\n", PROGNAME, PROGVERSION);
+        return TRUE;
+    }
+    if (strcmp(argv[1], "--help") != 0 && strcmp(argv[1], "-h") != 0)
+        return FALSE;
+    setprogdir();
+    const char *env = getenv("KELVANEDIR");
+    printf("usage: kelvane [FILE]\n"
+           "       kelvaneview [FILE]\n"
+           "       kelvane --help | --version\n"
+           "\n"
+           "Edits the network map FILE (all arguments, joined with spaces, name it).\n"
+           "Started as kelvaneview, or under any name containing \"view\", it is a\n"
+           "read-only viewer.\n"
+           "\n"
+           "Data files (objects.dat, buttons.dat, icon.bmp, verdana.ttf) are looked for\n"
+           "in the current directory (all but the font), in %s,\n", SHAREDIR);
+    printf("in $KELVANEDIR (%s)", env ? env : "not set");
+    if (prefixdatadir[0])
+        printf(" and in %s", prefixdatadir);
+    printf(".\n\nThe full reference is the manual page: man kelvane\n");
+    return TRUE;
 }
 
 // The credit that follows the welcome sentence.
