@@ -8,7 +8,7 @@
 
 #define PAGENAMELEN 16            // "map-59.html" and its NUL
 #define SITETEXTLEN (8 * TEXTLEN) // a name escaped for HTML: each byte at most "&#xFFFD;"
-#define SITEERRLEN (TEXTLEN + 64) // a path and the reason it failed
+#define SITEERRLEN (TEXTLEN + 128) // a path, the message around it and the reason
 
 // The file name of map n's page: "index.html" for map 0, "map-N.html" otherwise.
 void sitepagename(int n, char *out, size_t len);
@@ -23,8 +23,8 @@ void siteparents(int parent[MAXMAPS]);
 // escaped, bytes from 128 as the Latin-1 characters the screen draws, other
 // control bytes as U+FFFD. An empty name becomes "(map N)". Returns out.
 char *sitename(int n, char *out);
-// Writes the pages of maps 0 .. nummaps - 1 into `dir`, creating it when it
-// does not exist; flow items are drawn while showflows is set. Each page is
+// Writes the pages of maps 0 .. nummaps - 1 into `dir`, creating it (not its
+// parents) when it does not exist; flow items are drawn while showflows is set. Each page is
 // written through a temporary file that replaces it only when complete.
 // 0, or -1 with the message in err (errlen bytes).
 int writesite(const char *dir, char *err, size_t errlen);
