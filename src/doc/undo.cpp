@@ -61,10 +61,18 @@ static int based = FALSE;
 
 static int pending = FALSE;  // a change has been made since the last step
 static int pendingmap = 0;   // the map it was made on
+static int hinted[MAXMAPS];  // maps a pending change may have touched
+static int boundarymap = 0;  // the map current when the event being handled began
 static int applying = FALSE;
 static long curstate = 0, savedstate = 0, laststate = 0;
 
 static int bounded(int n, int limit) { return n < 0 ? 0 : n > limit ? limit : n; }
+
+static void hint(int m)
+{
+    if (m >= 0 && m < MAXMAPS)
+        hinted[m] = TRUE;
+}
 
 static unsigned char *records(map_t *m, int t)
 {
@@ -411,18 +419,39 @@ static int basemapof(int j, int at, int kr, int ki)
     return j < at ? j : j < at + ki ? -1 : j - ki + kr;
 }
 
-// The base follows the document: every map from `at` on (their numbers
-// moved) and the maps in `touched`.
-static void syncbase(int at, const int *touched)
+// The base takes what changed in document map j: the header and, in each
+// table, the records from the first difference on.
+static void syncmap(map_t *b, const map_t *m, const mappatch_t *p)
 {
-    for (int j = 0; j < nummaps; j++)
-        if (j >= at || touched[j])
-            copycontent(&base[j], &map[j]);
-    basenum = nummaps;
+    b->width = m->width;
+    b->height = m->height;
+    b->bpp = m->bpp;
+    b->bgcol = m->bgcol;
+    b->boxcol = m->boxcol;
+    snprintf(b->name, sizeof b->name, "%s", m->name);
+    for (int t = 0; t < NUMTABLES; t++) {
+        const tablepatch_t *tp = &p->tab[t];
+        int na = used(b, t), nb = used(m, t);
+        // With equal counts the common tail is in place already.
+        int end = na == nb ? nb - tp->keep : nb;
+        if (end > tp->lo)
+            memcpy(records(b, t) + tp->lo * recsize[t], records(m, t) + tp->lo * recsize[t],
+                   (size_t)(end - tp->lo) * recsize[t]);
+        *countof(b, t) = nb;
+    }
+}
+
+static void clearhints()
+{
+    memset(hinted, 0, sizeof hinted);
 }
 
 // Closes the difference between the document and the base as one step.
-static void recordstep(const char *label)
+// Only the hinted maps are compared unless `full` is set or the number of
+// maps changed: an edit changes only the maps current while it runs, and
+// the operations that reach further (deleting a map, clearing) change the
+// number of maps.
+static void recordstep(const char *label, int full)
 {
     if (!based) {
         undoreset();
@@ -431,14 +460,16 @@ static void recordstep(const char *label)
     int where = pending ? pendingmap : curmap;
     pending = FALSE;
     int at, kr, ki, touched[MAXMAPS] = {0}, npatch = 0;
+    int all = full || nummaps != basenum;
     alignmaps(&at, &kr, &ki);
     for (int j = 0; j < nummaps; j++) {
         int o = basemapof(j, at, kr, ki);
-        if (o >= 0 && !samecontent(&base[o], &map[j])) {
+        if (o >= 0 && (all || hinted[j]) && !samecontent(&base[o], &map[j])) {
             touched[j] = TRUE;
             npatch++;
         }
     }
+    clearhints();
     if (!npatch && !kr && !ki)
         return;
 
@@ -488,16 +519,41 @@ static void recordstep(const char *label)
     s.othershow = where;
     s.state = curstate;
     curstate = ++laststate;
+
+    // The base becomes the document: maps from `at` on moved, so they are
+    // taken whole; the others take their changed ranges.
+    if (kr || ki)
+        for (int j = at; j < nummaps; j++)
+            copycontent(&base[j], &map[j]);
+    for (int i = 0; i < s.npatch; i++)
+        if (s.patch[i].mapnum < at)
+            syncmap(&base[s.patch[i].mapnum], &map[s.patch[i].mapnum], &s.patch[i]);
+    basenum = nummaps;
     dropredo();
     push(undos, &numundo, &s);
-    syncbase(at, touched);
 }
 
 // ---- applying ----
 
-// Applies s to the document and builds the step that undoes it. -1 without
-// memory for that step; the document is then unchanged.
-static int applystep(const step_t *s, step_t *inv)
+// The patches and the splice of s on a table of maps (the document, and the
+// base, which equals it on every map s touches).
+static void mutate(map_t *maps, int *num, const step_t *s)
+{
+    for (int i = 0; i < s->npatch; i++)
+        putmap(&maps[s->patch[i].mapnum], &s->patch[i]);
+    int after = *num - s->at - s->remove;
+    if (s->remove != s->ninsert && after > 0)
+        memmove(&maps[s->at + s->ninsert], &maps[s->at + s->remove], sizeof(map_t) * (size_t)after);
+    for (int k = 0; k < s->ninsert; k++) {
+        resetfields(&maps[s->at + k]);
+        putmap(&maps[s->at + k], &s->insert[k]);
+    }
+    *num += s->ninsert - s->remove;
+}
+
+// Builds the step that undoes s, taken from the document before s is
+// applied. -1 without memory for it.
+static int inversestep(const step_t *s, step_t *inv)
 {
     memset(inv, 0, sizeof *inv);
     snprintf(inv->label, sizeof inv->label, "%s", s->label);
@@ -523,17 +579,6 @@ static int applystep(const step_t *s, step_t *inv)
         memset(inv, 0, sizeof *inv);
         return -1;
     }
-    for (int i = 0; i < s->npatch; i++)
-        putmap(&map[s->patch[i].mapnum], &s->patch[i]);
-    int after = nummaps - s->at - s->remove;
-    if (s->remove != s->ninsert && after > 0)
-        memmove(&map[s->at + s->ninsert], &map[s->at + s->remove], sizeof(map_t) * (size_t)after);
-    for (int k = 0; k < s->ninsert; k++) {
-        resetfields(&map[s->at + k]);
-        putmap(&map[s->at + k], &s->insert[k]);
-    }
-    nummaps += s->ninsert - s->remove;
-    curstate = s->state;
     return 0;
 }
 
@@ -542,27 +587,35 @@ static int move(step_t *from, int *numfrom, step_t *to, int *numto, char *label)
 {
     if (readonly || !based)
         return -1;
-    recordstep(nullptr);
+    // A change not closed yet, or one made without setmod on a map the step
+    // touches, becomes a step of its own first.
+    if (*numfrom > 0) {
+        const step_t *s = &from[*numfrom - 1];
+        for (int i = 0; i < s->npatch; i++)
+            hint(s->patch[i].mapnum);
+        for (int k = 0; k < s->remove; k++)
+            hint(s->at + k);
+    }
+    recordstep(nullptr, FALSE);
     if (*numfrom == 0)
         return -1;
     step_t *s = &from[*numfrom - 1], inv;
-    if (applystep(s, &inv) < 0)
+    if (inversestep(s, &inv) < 0)
         return -1;
+    mutate(map, &nummaps, s);
+    mutate(base, &basenum, s);
+    curstate = s->state;
     if (label)
         snprintf(label, STEPLABELLEN, "%s", s->label);
     mapshift_t shift = {s->at, s->remove, s->ninsert};
     int show = s->show;
     freestep(s);
     (*numfrom)--;
-    int touched[MAXMAPS] = {0};
-    for (int i = 0; i < inv.npatch; i++)
-        if (inv.patch[i].mapnum >= 0 && inv.patch[i].mapnum < MAXMAPS)
-            touched[inv.patch[i].mapnum] = TRUE;
     push(to, numto, &inv);
     applying = TRUE;
     installdocument(&shift, show, curstate == savedstate ? FALSE : TRUE);
     applying = FALSE;
-    syncbase(shift.removed || shift.inserted ? shift.at : nummaps, touched);
+    boundarymap = curmap;
     return 0;
 }
 
@@ -639,12 +692,15 @@ void undochanged()
         }
     pending = TRUE;
     pendingmap = curmap;
+    hint(boundarymap);
+    hint(curmap);
 }
 
 void undocommit()
 {
     if (pending && !applying)
-        recordstep(nullptr);
+        recordstep(nullptr, FALSE);
+    boundarymap = curmap;
 }
 
 void undoreset()
@@ -655,6 +711,8 @@ void undoreset()
     basenum = nummaps;
     based = TRUE;
     pending = FALSE;
+    clearhints();
+    boundarymap = curmap;
     curstate = savedstate = ++laststate;
 }
 
@@ -662,7 +720,8 @@ void undosaved()
 {
     if (!based)
         return;
-    recordstep(nullptr);
+    // The save point must be exact: every map is compared.
+    recordstep(nullptr, TRUE);
     savedstate = curstate;
 }
 
@@ -672,7 +731,7 @@ void undocleared()
         undoreset();
         return;
     }
-    recordstep("document cleared");
+    recordstep("document cleared", TRUE);
     savedstate = curstate;
 }
 

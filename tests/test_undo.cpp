@@ -1,0 +1,545 @@
+// Undo and redo: every kind of step reverted and reapplied, compared with the
+// document as the map file writes it before and after the step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/document.h"
+#include "doc/example.h"
+#include "doc/hierarchy.h"
+#include "doc/items.h"
+#include "doc/undo.h"
+#include "io/mapfile.h"
+#include "panels/statusbar.h"
+#include "support/fixture.h"
+#include "view/viewport.h"
+
+namespace {
+
+// The document as the map file holds it.
+std::string docbytes()
+{
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    EXPECT_EQ(writemapfile(f), 0);
+    fclose(f);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+std::string label;
+
+int undoone()
+{
+    char l[STEPLABELLEN] = "";
+    int r = undostep(l);
+    label = l;
+    return r;
+}
+
+int redoone()
+{
+    char l[STEPLABELLEN] = "";
+    int r = redostep(l);
+    label = l;
+    return r;
+}
+
+class Undo : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        freshdocument();
+        buildcampus();
+        undoreset();
+        dir = makescratchdir();
+    }
+    int saveto(const std::string &path)
+    {
+        snprintf(text, sizeof text, "%s", path.c_str());
+        return savemap();
+    }
+    int loadfrom(const std::string &path)
+    {
+        snprintf(text, sizeof text, "%s", path.c_str());
+        return loadmap();
+    }
+};
+
+map_t *cur() { return &map[curmap]; }
+
+// A change made as an editing operation makes it: the tables, then setmod.
+struct changecase {
+    const char *name;
+    int onmap;
+    std::function<void(map_t *)> change;
+    const char *label;
+};
+
+void appendobject(map_t *m)
+{
+    int n = m->numobjects++;
+    m->obj[n] = {1, 40, 50, 30, 30, -1, {0, 0, 0, 0}};
+    m->thing[m->numthings++] = {n, T_OBJECT};
+}
+
+void appendlink(map_t *m)
+{
+    int n = m->numlinks;
+    memset(&m->olink[n], 0, sizeof m->olink[n]);
+    m->olink[n].srcobj = 0;
+    m->olink[n].dstobj = 1;
+    m->olink[n].style = 1;
+    m->numlinks++;
+    memmove(&m->thing[1], &m->thing[0], sizeof(thing_t) * (size_t)m->numthings);
+    m->thing[0] = {n, T_LINK};
+    m->numthings++;
+}
+
+// Text item i out of its table and the stacking list, as a deletion does.
+void removetext(map_t *m, int i)
+{
+    memmove(&m->textob[i], &m->textob[i + 1], sizeof(text_t) * (size_t)(m->numtext - i - 1));
+    m->numtext--;
+    int k = 0;
+    for (int j = 0; j < m->numthings; j++) {
+        thing_t t = m->thing[j];
+        if (t.type == T_TEXT && t.id == i)
+            continue;
+        if (t.type == T_TEXT && t.id > i)
+            t.id--;
+        m->thing[k++] = t;
+    }
+    m->numthings = k;
+}
+
+const changecase changes[] = {
+    {"move", 0, [](map_t *m) { m->obj[2].x += 45; m->obj[2].y += 15; }, "object moved"},
+    {"resize", 0, [](map_t *m) { m->obj[3].w = 80; m->olink[0].srcxoff = 40; }, "object resized"},
+    {"type", 1, [](map_t *m) { m->obj[0].type = 2; }, "object type changed"},
+    {"fill", 0, [](map_t *m) { m->obj[1].fillcol = {10, 20, 30, COL_SET}; }, "fill colour changed"},
+    {"objectflow", 2, [](map_t *m) { m->obj[0].fillcol.unused ^= COL_FLOW; }, "flow mark changed"},
+    {"child", 1, [](map_t *m) { m->obj[1].child = 2; }, "child map set"},
+    {"place", 0, appendobject, "object placed"},
+    {"link", 2, appendlink, "link created"},
+    {"textdelete", 1, [](map_t *m) { removetext(m, 1); }, "text deleted"},
+    {"bend", 0, [](map_t *m) { link_t *l = &m->olink[1]; l->point[l->npoints++] = {300, 300}; }, "bend point added"},
+    {"unbend", 1, [](map_t *m) { m->olink[1].npoints--; }, "bend point deleted"},
+    {"bendmove", 1, [](map_t *m) { m->olink[1].point[0].x += 30; }, "bend point moved"},
+    {"linkend", 0, [](map_t *m) { m->olink[2].dstobj = m->olink[2].srcobj == 0 ? 1 : 0; }, "link end moved"},
+    {"style", 0, [](map_t *m) { m->olink[0].style = 3 | 2 << 8 | 1 << 16; }, "link style changed"},
+    {"linkcolour", 2, [](map_t *m) { m->olink[0].col = {200, 0, 200, 1}; }, "link colour changed"},
+    {"linkflow", 0, [](map_t *m) { m->olink[3].col.unused ^= COL_FLOW; }, "flow mark changed"},
+    {"textedit", 0, [](map_t *m) { snprintf(m->textob[0].text, TEXTLEN, "%s", "Campus core"); }, "text edited"},
+    {"textmove", 2, [](map_t *m) { m->textob[0].x += 7; }, "text moved"},
+    {"textsize", 1, [](map_t *m) { m->textob[0].h = 30; m->textob[0].w = 400; }, "text resized"},
+    {"textflow", 1, [](map_t *m) { m->textob[2].c.unused ^= COL_FLOW; }, "flow mark changed"},
+    {"rename", 2, [](map_t *m) { snprintf(m->name, TEXTLEN, "%s", "Halls of residence"); }, "map renamed"},
+    {"restack", 0, [](map_t *m) { std::swap(m->thing[3], m->thing[4]); }, "item restacked"},
+};
+
+TEST_F(Undo, EveryKindOfChangeIsUndoneAndRedoneToTheByte)
+{
+    for (const changecase &c : changes) {
+        SetUp();
+        curmap = c.onmap;
+        std::string before = docbytes();
+        c.change(cur());
+        setmod(TRUE);
+        undocommit();
+        std::string after = docbytes();
+        ASSERT_NE(before, after) << c.name;
+        ASSERT_EQ(undocount(), 1) << c.name;
+        // the step is undone from another map: undoing shows the map it was made on
+        changemap(c.onmap == 0 ? 1 : 0);
+        ASSERT_EQ(undoone(), 0) << c.name;
+        EXPECT_EQ(label, c.label) << c.name;
+        EXPECT_EQ(curmap, c.onmap) << c.name;
+        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(modified, FALSE) << c.name;
+        EXPECT_EQ(undocount(), 0) << c.name;
+        ASSERT_EQ(redocount(), 1) << c.name;
+        ASSERT_EQ(redoone(), 0) << c.name;
+        EXPECT_EQ(label, c.label) << c.name;
+        EXPECT_EQ(docbytes(), after) << c.name;
+        EXPECT_EQ(modified, TRUE) << c.name;
+        EXPECT_EQ(redocount(), 0) << c.name;
+    }
+}
+
+TEST_F(Undo, NothingToUndoOrRedoIsARedNotice)
+{
+    undolast();
+    EXPECT_STREQ(statustext, "Nothing to undo.");
+    EXPECT_EQ(errorflash, 255);
+    redolast();
+    EXPECT_STREQ(statustext, "Nothing to redo.");
+    EXPECT_EQ(errorflash, 255);
+}
+
+TEST_F(Undo, MessagesNameTheStepAndCountTheRest)
+{
+    map[0].obj[0].x += 15;
+    setmod(TRUE);
+    undocommit();
+    map[0].obj[0].w += 10;
+    setmod(TRUE);
+    undocommit();
+    undolast();
+    EXPECT_STREQ(statustext, "Undone: object resized (1 more).");
+    EXPECT_EQ(infoflash, 255);
+    undolast();
+    EXPECT_STREQ(statustext, "Undone: object moved (0 more).");
+    redolast();
+    EXPECT_STREQ(statustext, "Redone: object moved (1 more).");
+    EXPECT_EQ(infoflash, 255);
+}
+
+TEST_F(Undo, UndoClearsTheSelection)
+{
+    map[1].obj[0].y += 30;
+    curmap = 1;
+    setmod(TRUE);
+    undocommit();
+    changemap(0);
+    map[0].selecteditem = 2;
+    map[0].selecteditemtype = T_OBJECT;
+    map[1].selecteditem = 0;
+    map[1].selecteditemtype = T_OBJECT;
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(curmap, 1);
+    for (int m = 0; m < nummaps; m++) {
+        EXPECT_EQ(map[m].selecteditem, -1) << m;
+        EXPECT_EQ(map[m].selecteditemtype, -1) << m;
+    }
+}
+
+TEST_F(Undo, ChangesOfOneEventAreOneStep)
+{
+    std::string before = docbytes();
+    // a deletion of an object with its links and label calls setmod once per item
+    curmap = 0;
+    int links = map[0].numlinks, objects = map[0].numobjects;
+    deletething(0, T_OBJECT);
+    ASSERT_EQ(map[0].numobjects, objects - 1);
+    ASSERT_LT(map[0].numlinks, links);
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_USEREVENT;
+    sendevent(e);  // the loop closes the step after the event
+    EXPECT_EQ(undocount(), 1);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(label, "object deleted");
+    EXPECT_EQ(docbytes(), before);
+}
+
+TEST_F(Undo, ChangeNotYetClosedIsUndoneFirst)
+{
+    map[0].obj[0].x += 15;
+    setmod(TRUE);
+    undocommit();
+    std::string middle = docbytes();
+    map[0].obj[1].x += 15;
+    setmod(TRUE);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(docbytes(), middle);
+    EXPECT_EQ(undocount(), 1);
+}
+
+TEST_F(Undo, ASetmodThatChangedNothingIsNoStep)
+{
+    setmod(TRUE);
+    undocommit();
+    EXPECT_EQ(undocount(), 0);
+    // a window resize moves the extent only
+    map[0].width += 300;
+    setmod(TRUE);
+    undocommit();
+    EXPECT_EQ(undocount(), 0);
+}
+
+TEST_F(Undo, NewStepDropsTheRedoSteps)
+{
+    for (int i = 0; i < 3; i++) {
+        map[0].obj[i].x += 15;
+        setmod(TRUE);
+        undocommit();
+    }
+    ASSERT_EQ(undoone(), 0);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(redocount(), 2);
+    std::string before = docbytes();
+    map[0].textob[0].y += 15;
+    setmod(TRUE);
+    undocommit();
+    EXPECT_EQ(redocount(), 0);
+    EXPECT_EQ(redoone(), -1);
+    EXPECT_EQ(undocount(), 2);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(label, "text moved");
+    EXPECT_EQ(docbytes(), before);
+}
+
+TEST_F(Undo, UndoingToTheSavedStateClearsModified)
+{
+    std::string path = dir + "/campus.map";
+    ASSERT_EQ(saveto(path), 0);
+    map[0].obj[0].x += 15;
+    setmod(TRUE);
+    undocommit();
+    std::string saved = dir + "/second.map";
+    ASSERT_EQ(saveto(saved), 0);
+    EXPECT_EQ(modified, FALSE);
+    map[0].obj[1].x += 15;
+    setmod(TRUE);
+    undocommit();
+    EXPECT_EQ(modified, TRUE);
+    // states: A (first save), B (second save), C
+    struct {
+        int redo;
+        int modified;
+    } moves[] = {{FALSE, FALSE}, {FALSE, TRUE}, {TRUE, FALSE}, {TRUE, TRUE}};
+    for (auto &mv : moves) {
+        ASSERT_EQ(mv.redo ? redoone() : undoone(), 0);
+        EXPECT_EQ(modified, mv.modified) << mv.redo;
+        char caption[CAPTIONLEN];
+        composecaption(caption);
+        EXPECT_EQ(caption[strlen(caption) - 1] == '*', mv.modified == TRUE) << caption;
+    }
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(docbytes(), readall(saved));
+}
+
+TEST_F(Undo, LoadingEmptiesUndoAndRedoAndIsTheSavedState)
+{
+    std::string path = dir + "/campus.map";
+    ASSERT_EQ(saveto(path), 0);
+    for (int i = 0; i < 2; i++) {
+        map[0].obj[i].x += 15;
+        setmod(TRUE);
+        undocommit();
+    }
+    ASSERT_EQ(undoone(), 0);
+    ASSERT_EQ(loadfrom(path), 0);
+    EXPECT_EQ(undocount(), 0);
+    EXPECT_EQ(redocount(), 0);
+    EXPECT_EQ(undobytes(), 0u);
+    map[2].obj[0].x += 15;
+    curmap = 2;
+    setmod(TRUE);
+    undocommit();
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(modified, FALSE);
+    EXPECT_EQ(docbytes(), readall(path));
+}
+
+TEST_F(Undo, MapDeletionIsUndoneWithItsChildReferencesAndHistory)
+{
+    // map 1 is reached from map 0 through object `science`
+    int science = -1;
+    for (int i = 0; i < map[0].numobjects; i++)
+        if (map[0].obj[i].child == 1)
+            science = i;
+    ASSERT_GE(science, 0);
+    std::string before = docbytes();
+    drillto(1);
+    ASSERT_EQ(curmap, 1);
+    deletecurrentmap(TRUE);
+    undocommit();
+    ASSERT_EQ(nummaps, 2);
+    EXPECT_EQ(map[0].obj[science].child, -1);
+    std::string after = docbytes();
+    copytype = T_OBJECT;
+    copymap = 1;  // the former map 2
+    copyfrom = 0;
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(label, "map deleted");
+    EXPECT_EQ(nummaps, 3);
+    EXPECT_EQ(curmap, 1);
+    EXPECT_STREQ(map[1].name, "Science Hall");
+    EXPECT_EQ(docbytes(), before);
+    // the copy source follows its map to its old number
+    EXPECT_EQ(copymap, 2);
+    EXPECT_EQ(copytype, T_OBJECT);
+    ASSERT_EQ(redoone(), 0);
+    EXPECT_EQ(docbytes(), after);
+    EXPECT_EQ(copymap, 1);
+    EXPECT_EQ(curmap, 0);
+}
+
+TEST_F(Undo, DrillDownThatCreatedAMapIsUndoneWithItsHistory)
+{
+    curmap = 2;
+    int o = 0;
+    ASSERT_EQ(map[2].obj[o].child, -1);
+    map[2].selecteditem = o;
+    map[2].selecteditemtype = T_OBJECT;
+    std::string before = docbytes();
+    numhistory = 0;
+    drillto(-1);
+    ASSERT_EQ(nummaps, 4);
+    ASSERT_EQ(curmap, 3);
+    ASSERT_EQ(state, S_RENAMEMAP);
+    undocommit();
+    std::string after = docbytes();
+    copytype = T_MAP;
+    copymap = 3;
+    copyfrom = -1;
+    // the rename prompt is ended by the command
+    undolast();
+    EXPECT_STREQ(statustext, "Undone: map created (0 more).");
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(nummaps, 3);
+    EXPECT_EQ(curmap, 2);
+    EXPECT_EQ(map[2].obj[o].child, -1);
+    EXPECT_EQ(docbytes(), before);
+    // the history and copy source named the removed map
+    EXPECT_EQ(numhistory, 1);
+    EXPECT_EQ(history[0], 2);
+    EXPECT_EQ(copymap, -1);
+    EXPECT_EQ(copytype, -1);
+    redolast();
+    EXPECT_STREQ(statustext, "Redone: map created (0 more).");
+    EXPECT_EQ(nummaps, 4);
+    EXPECT_EQ(curmap, 3);
+    EXPECT_EQ(map[2].obj[o].child, 3);
+    EXPECT_EQ(docbytes(), after);
+}
+
+TEST_F(Undo, ClearingTheDocumentIsOneStep)
+{
+    std::string before = docbytes();
+    clearallmaps(TRUE);
+    ASSERT_EQ(nummaps, 1);
+    EXPECT_EQ(modified, FALSE);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(label, "document cleared");
+    EXPECT_EQ(nummaps, 3);
+    EXPECT_EQ(docbytes(), before);
+    // what the clear threw away is not saved anywhere now
+    EXPECT_EQ(modified, TRUE);
+    ASSERT_EQ(redoone(), 0);
+    EXPECT_EQ(nummaps, 1);
+    EXPECT_EQ(modified, FALSE);
+}
+
+TEST_F(Undo, OneMoveOnTheMaximalDocumentKeepsOnlyWhatChanged)
+{
+    buildmaximaldocument(342, 341, 341);
+    undoreset();
+    std::string before = docbytes();
+    curmap = 17;
+    map[17].obj[100].x += 30;
+    setmod(TRUE);
+    undocommit();
+    // the one object record and the map's header, not the map's 260 kB
+    EXPECT_GT(undobytes(), sizeof(mapobject_t));
+    EXPECT_LT(undobytes(), 2048u);
+    changemap(0);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(curmap, 17);
+    EXPECT_EQ(docbytes(), before);
+}
+
+TEST_F(Undo, MemoryBoundDropsTheOldestStepsOnly)
+{
+    buildbusymap(342, 341, 341);
+    undoreset();
+    const int steps = 500;
+    const map_t *m = &map[0];
+    // each step moves every text item: about 183 kB of records
+    for (int s = 1; s <= steps; s++) {
+        for (int i = 0; i < map[0].numtext; i++)
+            map[0].textob[i].x += 1;
+        setmod(TRUE);
+        undocommit();
+        ASSERT_LE(undobytes(), (size_t)UNDOBYTES) << s;
+    }
+    int kept = undocount();
+    size_t perstep = (size_t)m->numtext * sizeof(text_t);
+    EXPECT_GE(kept, 200);
+    EXPECT_LT(kept, steps);
+    EXPECT_GT(undobytes() + perstep, (size_t)UNDOBYTES);
+    int x0 = m->textob[0].x;
+    while (undoone() == 0) {
+    }
+    // back to the state after the steps that were dropped
+    EXPECT_EQ(m->textob[0].x, x0 - kept);
+    EXPECT_EQ(redocount(), kept);
+}
+
+TEST_F(Undo, TwoHundredStepsOfAnyKindAreKept)
+{
+    std::string first = docbytes();
+    for (int s = 0; s < 260; s++) {
+        map[s % 3].obj[s % 5].x += 1;
+        curmap = s % 3;
+        setmod(TRUE);
+        undocommit();
+    }
+    EXPECT_EQ(undocount(), 260);
+    int n = 0;
+    while (undoone() == 0)
+        n++;
+    EXPECT_EQ(n, 260);
+    EXPECT_EQ(docbytes(), first);
+}
+
+TEST_F(Undo, ViewerHasNoUndo)
+{
+    readonly = TRUE;
+    int x = map[0].obj[0].x + 15;
+    map[0].obj[0].x = x;
+    setmod(TRUE);
+    undocommit();
+    statustext[0] = '\0';
+    undolast();
+    EXPECT_EQ(undocount(), 0);
+    EXPECT_STREQ(statustext, "");
+    EXPECT_EQ(map[0].obj[0].x, x);
+    readonly = FALSE;
+}
+
+TEST_F(Undo, AChangeOnAMapNotInUseIsStillCaughtBeforeItIsUndoneOrSaved)
+{
+    std::string original = docbytes();
+    curmap = 2;
+    map[2].obj[0].x += 15;
+    setmod(TRUE);
+    undocommit();
+    std::string first = docbytes();
+    // a change of map 2 while map 0 is current: only the maps in use are compared at once
+    changemap(0);
+    undocommit();
+    map[2].obj[1].y += 15;
+    setmod(TRUE);
+    undocommit();
+    EXPECT_EQ(undocount(), 1);
+    // undoing the step on map 2 first takes that change as a step of its own
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(docbytes(), first);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(docbytes(), original);
+    // and a save compares every map before it marks the saved state
+    map[1].textob[0].x += 3;
+    setmod(TRUE);
+    undocommit();
+    ASSERT_EQ(saveto(dir + "/later.map"), 0);
+    EXPECT_EQ(redocount(), 0);
+    ASSERT_EQ(undoone(), 0);
+    EXPECT_EQ(label, "text moved");
+    EXPECT_EQ(modified, TRUE);
+    EXPECT_EQ(docbytes(), original);
+}
+
+}  // namespace
