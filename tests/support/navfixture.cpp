@@ -75,6 +75,28 @@ void moveto(int x, int y, Uint8 buttons)
 
 void holdshift(bool on) { SDL_SetModState(on ? KMOD_LSHIFT : KMOD_NONE); }
 
+void sendkey(SDLKey sym, Uint16 unicode, SDLMod m)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.unicode = unicode;
+    e.key.keysym.mod = m;
+    sendevent(e);
+}
+
+void typetext(const char *s)
+{
+    for (; *s; s++) {
+        char c = *s;
+        SDLKey sym = c >= 'A' && c <= 'Z' ? (SDLKey)(c - 'A' + 'a') : (SDLKey)(unsigned char)c;
+        sendkey(sym, (Uint16)(unsigned char)c, c >= 'A' && c <= 'Z' ? KMOD_LSHIFT : KMOD_NONE);
+    }
+}
+
 int toolx(int s) { return 800 + 33 * (s % 3) + 15; }
 int tooly(int s) { return 33 * (s / 3) + 15; }
 

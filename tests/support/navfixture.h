@@ -19,6 +19,11 @@ void moveto(int x, int y, Uint8 buttons = 0);
 // The modifier state the mouse handlers read (SDL_GetModState).
 void holdshift(bool on);
 
+// A key press as SDL delivers it: symbol, translation and modifiers.
+void sendkey(SDLKey sym, Uint16 unicode, SDLMod m = KMOD_NONE);
+// Each character of `s` typed as a key press of its own.
+void typetext(const char *s);
+
 // Window centre of toolbox button s on the 900 x 600 window.
 int toolx(int s);
 int tooly(int s);
