@@ -111,6 +111,8 @@ TEST_F(Items, FullTablesAreNeverWrittenPast)
     for (auto &c : cases) {
         fresh();
         m()->numobjects = c.objects;
+        for (int k = 0; k < c.things; k++)
+            m()->thing[k] = {0, T_OBJECT};
         m()->numthings = c.things;
         m()->olink[0].srcobj = 12345;  // the table after thing[]
         errorflash = 0;
