@@ -1,6 +1,8 @@
 # Two commands do all the set-up: `make run` and `make test`.
 BUILD ?= build
 ASANBUILD ?= build-asan
+FUZZBUILD ?= build-fuzz
+FUZZTIME ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE := $(wildcard data/campus.map)
 # make install PREFIX=... DESTDIR=...; make uninstall takes the same two.
@@ -67,3 +69,17 @@ icons: build
 
 clean:
 	rm -rf $(BUILD) $(ASANBUILD)
+
+# The libFuzzer targets under ASan and UBSan, built with clang, each run for
+# FUZZTIME seconds on the seed corpus and what it found before. A finding
+# stops make and leaves its input in $(FUZZBUILD)/.
+.PHONY: fuzz
+FUZZERS := mapfile deffile
+fuzz: deps
+	test -f $(FUZZBUILD)/Makefile || CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_FUZZ=ON >/dev/null
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target $(addprefix kelvane-fuzz-,$(FUZZERS))
+	for f in $(FUZZERS); do \
+	  mkdir -p $(FUZZBUILD)/corpus-$$f && \
+	  UBSAN_OPTIONS=print_stacktrace=1 ./$(FUZZBUILD)/kelvane-fuzz-$$f -max_total_time=$(FUZZTIME) \
+	    -artifact_prefix=$(FUZZBUILD)/$$f- -print_final_stats=1 $(FUZZBUILD)/corpus-$$f tests/corpus/$$f || exit 1; \
+	done

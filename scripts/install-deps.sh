@@ -7,6 +7,8 @@ PKGS="pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libpng-dev googletest libgtest-
 # checks the manual pages and the menu entry.
 PKGS="$PKGS libsdl1.2-compat mandoc desktop-file-utils"
 missing=""
+# clang and its libFuzzer runtime for make fuzz.
+PKGS="$PKGS clang libclang-rt-14-dev"
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"

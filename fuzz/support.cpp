@@ -1,0 +1,58 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app.h"
+
+void startfuzzgraphics()
+{
+    static bool started = false;
+    if (started)
+        return;
+    if (!getenv("KELVANEDIR")) {
+        char exe[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            exe[n] = '\0';
+            std::string dir(exe);
+            dir = dir.substr(0, dir.rfind('/')) + "/data";
+            setenv("KELVANEDIR", dir.c_str(), 1);
+        }
+    }
+    if (startheadless() != 0) {
+        fprintf(stderr, "graphics start-up failed\n");
+        exit(1);
+    }
+    // The extent walk's warnings would flood the fuzzer's log.
+    if (!freopen("/dev/null", "w", stdout))
+        exit(1);
+    started = true;
+}
+
+static std::string dir;
+
+// The scratch files of a run carry no findings: the fuzzer keeps its inputs.
+static void removefuzzdir()
+{
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", dir.c_str());
+}
+
+const std::string &fuzzdir()
+{
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/kelvane-fuzz-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            fprintf(stderr, "no scratch directory\n");
+            exit(1);
+        }
+        dir = tmpl;
+        atexit(removefuzzdir);
+    }
+    return dir;
+}
