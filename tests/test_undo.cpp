@@ -19,6 +19,9 @@
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
+#include "test_editdoc.h"
+#include "manip/drag.h"
+#include "panels/prompts.h"
 #include "view/viewport.h"
 
 namespace {
@@ -540,6 +543,86 @@ TEST_F(Undo, AChangeOnAMapNotInUseIsStillCaughtBeforeItIsUndoneOrSaved)
     EXPECT_EQ(label, "text moved");
     EXPECT_EQ(modified, TRUE);
     EXPECT_EQ(docbytes(), original);
+}
+
+// Whole gestures through the real dispatcher, each undone and redone.
+class UndoGesture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editdoc::fresh();
+        editdoc::addobj(100, 100, 40, 40);
+        editdoc::addobj(300, 100, 40, 40);
+        editdoc::addobj(100, 300, 40, 40);
+        editdoc::addlink(0, 20, 20, 2, 20, 20);
+        editdoc::addtext("label", 400, 400, 10);
+        setmod(FALSE);
+        undoreset();
+    }
+    void TearDown() override { editdoc::library(); }
+};
+
+struct gesturecase {
+    const char *name;
+    std::function<void()> gesture;
+    const char *label;
+};
+
+const gesturecase gestures[] = {
+    {"move", [] { editdoc::drag(105, 105, 185, 155); }, "object moved"},
+    {"resize", [] { editdoc::drag(130, 130, 160, 170, SDL_BUTTON_RIGHT); }, "object resized"},
+    {"link", [] { editdoc::drag(120, 120, 320, 120, SDL_BUTTON_MIDDLE); }, "link created"},
+    {"bend", [] { editdoc::click(120, 200, SDL_BUTTON_MIDDLE); }, "bend point added"},
+    {"restack", [] { editdoc::click(320, 120); editdoc::click(320, 120, SDL_BUTTON_WHEELDOWN); }, "item restacked"},
+    {"textmove", [] { editdoc::drag(405, 405, 450, 470); }, "text moved"},
+};
+
+TEST_F(UndoGesture, EveryGestureIsOneStepUndoneAndRedoneToTheByte)
+{
+    for (const gesturecase &c : gestures) {
+        SetUp();
+        std::string before = docbytes();
+        c.gesture();
+        std::string after = docbytes();
+        // past the file header and the map's extent
+        ASSERT_NE(before.substr(20), after.substr(20)) << c.name << ": " << statustext;
+        EXPECT_EQ(undocount(), 1) << c.name;
+        undolast();
+        EXPECT_EQ(std::string(statustext), std::string("Undone: ") + c.label + " (0 more).") << c.name;
+        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(modified, FALSE) << c.name;
+        redolast();
+        EXPECT_EQ(std::string(statustext), std::string("Redone: ") + c.label + " (0 more).") << c.name;
+        EXPECT_EQ(docbytes(), after) << c.name;
+        EXPECT_EQ(modified, TRUE) << c.name;
+    }
+}
+
+TEST_F(UndoGesture, UndoInTheMiddleOfADragAbandonsItFirst)
+{
+    std::string before = docbytes();
+    editdoc::drag(320, 120, 380, 180);
+    ASSERT_EQ(undocount(), 1);
+    std::vector<Uint32> shown = editdoc::grab();
+    // a second move is under way when the undo comes
+    editdoc::press(105, 105);
+    editdoc::motion(160, 150);
+    editdoc::motion(200, 170);
+    ASSERT_EQ(state, S_MOVEOBJ);
+    undolast();
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(shadow, nullptr);
+    EXPECT_EQ(bg, nullptr);
+    EXPECT_EQ(std::string(statustext), "Undone: object moved (0 more).");
+    EXPECT_EQ(docbytes(), before);
+    // the release that follows applies nothing
+    editdoc::release(200, 170);
+    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(undocount(), 0);
+    ASSERT_EQ(redocount(), 1);
+    redolast();
+    EXPECT_EQ(map[0].obj[1].x, 360);
+    EXPECT_EQ(map[0].obj[0].x, 100);
 }
 
 }  // namespace
