@@ -72,6 +72,20 @@ pngimage_t readpng(const std::string &path)
     return img;
 }
 
+// A 16-bit surface widens to its 24-bit copy either by shifting (SDL 1.2.15:
+// white becomes 248, 252, 248) or by repeating the top bits (sdl12-compat:
+// 255, 255, 255); both keep the 16-bit value, so such pictures are compared
+// by the bits the source had: channel i of each pixel keeps bits[i] bits.
+std::vector<Uint8> narrowed(const std::vector<Uint8> &px, const std::vector<int> &bits)
+{
+    std::vector<Uint8> out;
+    for (size_t i = 0; i < px.size(); i++)
+        out.push_back((Uint8)(px[i] >> (8 - bits[i % bits.size()])));
+    return out;
+}
+const std::vector<int> bits565 = {5, 6, 5};  // the window's format
+const std::vector<int> bits888 = {8};
+
 // A software surface whose pixels are given value by value.
 SDL_Surface *makesurface(int w, int h, int bpp, Uint32 rm, Uint32 gm, Uint32 bm, Uint32 am)
 {
@@ -151,18 +165,22 @@ TEST_F(Png, DirectAndConvertedFormats)
         Uint32 pixel;           // one value for every pixel
         int colortype;
         std::vector<Uint8> px;  // the pixel as written, by hand
+        std::vector<int> bits;  // the bits of each channel that the source had
     } cases[] = {
-        {"24-bit RGB", 24, 0xff, 0xff00, 0xff0000, 0, 0x302010, PNG_COLOR_TYPE_RGB, bytes({0x10, 0x20, 0x30})},
+        {"24-bit RGB", 24, 0xff, 0xff00, 0xff0000, 0, 0x302010, PNG_COLOR_TYPE_RGB, bytes({0x10, 0x20, 0x30}),
+         bits888},
         {"32-bit RGBA", 32, 0xff, 0xff00, 0xff0000, 0xff000000, 0x80302010, PNG_COLOR_TYPE_RGB_ALPHA,
-         bytes({0x10, 0x20, 0x30, 0x80})},
-        {"32-bit XRGB", 32, 0xff0000, 0xff00, 0xff, 0, 0x00102030, PNG_COLOR_TYPE_RGB, bytes({0x10, 0x20, 0x30})},
-        {"24-bit BGR", 24, 0xff0000, 0xff00, 0xff, 0, 0x102030, PNG_COLOR_TYPE_RGB, bytes({0x10, 0x20, 0x30})},
+         bytes({0x10, 0x20, 0x30, 0x80}), bits888},
+        {"32-bit XRGB", 32, 0xff0000, 0xff00, 0xff, 0, 0x00102030, PNG_COLOR_TYPE_RGB, bytes({0x10, 0x20, 0x30}),
+         bits888},
+        {"24-bit BGR", 24, 0xff0000, 0xff00, 0xff, 0, 0x102030, PNG_COLOR_TYPE_RGB, bytes({0x10, 0x20, 0x30}),
+         bits888},
         // 5/6/5 bits: 31 and 63 read back with their low bits clear, 248 and 252
-        {"16-bit 565", 16, 0xf800, 0x07e0, 0x001f, 0, 0xffff, PNG_COLOR_TYPE_RGB, bytes({248, 252, 248})},
-        {"16-bit 565 red", 16, 0xf800, 0x07e0, 0x001f, 0, 0xf800, PNG_COLOR_TYPE_RGB, bytes({248, 0, 0})},
+        {"16-bit 565", 16, 0xf800, 0x07e0, 0x001f, 0, 0xffff, PNG_COLOR_TYPE_RGB, bytes({248, 252, 248}), bits565},
+        {"16-bit 565 red", 16, 0xf800, 0x07e0, 0x001f, 0, 0xf800, PNG_COLOR_TYPE_RGB, bytes({248, 0, 0}), bits565},
         // 4 bits each with alpha: 15 reads back as 240, 8 as 128
         {"16-bit 4444", 16, 0x0f00, 0x00f0, 0x000f, 0xf000, 0x8f0f, PNG_COLOR_TYPE_RGB_ALPHA,
-         bytes({240, 0, 240, 128})},
+         bytes({240, 0, 240, 128}), {4, 4, 4, 4}},
     };
     for (const auto &c : cases) {
         SDL_Surface *s = makesurface(3, 2, c.bpp, c.rm, c.gm, c.bm, c.am);
@@ -180,8 +198,8 @@ TEST_F(Png, DirectAndConvertedFormats)
         std::vector<Uint8> row;
         for (int x = 0; x < 3; x++)
             row.insert(row.end(), c.px.begin(), c.px.end());
-        EXPECT_EQ(img.rows[0], row) << c.what;
-        EXPECT_EQ(img.rows[1], row) << c.what;
+        EXPECT_EQ(narrowed(img.rows[0], c.bits), narrowed(row, c.bits)) << c.what;
+        EXPECT_EQ(narrowed(img.rows[1], c.bits), narrowed(row, c.bits)) << c.what;
         SDL_FreeSurface(s);
     }
 }
@@ -273,7 +291,8 @@ TEST_F(Png, PictureExportIsTheWholeMapFromItsCorner)
     EXPECT_EQ(img.height, 586);
     EXPECT_EQ(img.colortype, PNG_COLOR_TYPE_RGB);
     // white in the window's 16 bits: 31, 63, 31 read back as 248, 252, 248
-    EXPECT_EQ(std::vector<Uint8>(img.rows[585].end() - 3, img.rows[585].end()), bytes({248, 252, 248}));
+    EXPECT_EQ(narrowed(std::vector<Uint8>(img.rows[585].end() - 3, img.rows[585].end()), bits565),
+              narrowed(bytes({248, 252, 248}), bits565));
 
     // A map larger than the window, scrolled: the picture is still all of it.
     map[0].width = 1300;
@@ -291,8 +310,10 @@ TEST_F(Png, PictureExportIsTheWholeMapFromItsCorner)
     ASSERT_TRUE(img.ok);
     EXPECT_EQ(img.width, 1300);
     EXPECT_EQ(img.height, 900);
-    EXPECT_EQ(std::vector<Uint8>(img.rows[899].end() - 3, img.rows[899].end()), bytes({0, 0, 248}));
-    EXPECT_EQ(std::vector<Uint8>(img.rows[0].begin(), img.rows[0].begin() + 3), bytes({0, 0, 248}));
+    EXPECT_EQ(narrowed(std::vector<Uint8>(img.rows[899].end() - 3, img.rows[899].end()), bits565),
+              narrowed(bytes({0, 0, 248}), bits565));
+    EXPECT_EQ(narrowed(std::vector<Uint8>(img.rows[0].begin(), img.rows[0].begin() + 3), bits565),
+              narrowed(bytes({0, 0, 248}), bits565));
     EXPECT_EQ(screenx, 300);
     EXPECT_EQ(screeny, 200);
     EXPECT_EQ(gridsize, 20);
@@ -354,20 +375,28 @@ TEST_F(Png, PictureShowsItemsBeyondTheWindowWithoutSelectionMarks)
     ASSERT_TRUE(img.ok);
     ASSERT_EQ(img.width, 1240);
     ASSERT_EQ(img.height, 890);
-    auto px = [&](int x, int y) { return std::vector<Uint8>(&img.rows[y][3 * x], &img.rows[y][3 * x] + 3); };
-    EXPECT_EQ(px(1020, 670), bytes({248, 0, 0}));
-    EXPECT_EQ(px(1000, 650), bytes({248, 0, 0}));  // a selection mark would be black here
-    EXPECT_EQ(px(0, 0), bytes({0, 0, 248}));        // no grid line
-    EXPECT_EQ(px(1239, 889), bytes({0, 0, 248}));
-    EXPECT_EQ(px(720, 450), bytes({0, 0, 248}));  // where the scrolled view shows the object
-    EXPECT_EQ(px(850, 10), bytes({0, 0, 248}));   // where the window has its toolbox
-    EXPECT_EQ(px(10, 592), bytes({0, 0, 248}));   // and its status bar
+    auto px = [&](int x, int y) {
+        return narrowed(std::vector<Uint8>(&img.rows[y][3 * x], &img.rows[y][3 * x] + 3), bits565);
+    };
+    auto window = [](std::initializer_list<int> v) { return narrowed(bytes(v), bits565); };
+    EXPECT_EQ(px(1020, 670), window({248, 0, 0}));
+    EXPECT_EQ(px(1000, 650), window({248, 0, 0}));  // a selection mark would be black here
+    EXPECT_EQ(px(0, 0), window({0, 0, 248}));        // no grid line
+    EXPECT_EQ(px(1239, 889), window({0, 0, 248}));
+    EXPECT_EQ(px(720, 450), window({0, 0, 248}));  // where the scrolled view shows the object
+    EXPECT_EQ(px(850, 10), window({0, 0, 248}));   // where the window has its toolbox
+    EXPECT_EQ(px(10, 592), window({0, 0, 248}));   // and its status bar
 }
 
 TEST_F(Png, OneBitSurfaceIsWrittenThroughTheCopy)
 {
     // Eight pixels to a byte: rows are far shorter than one byte per pixel.
     SDL_Surface *s = makesurface(100, 2, 1, 0, 0, 0, 0);
+    if (s->format->BitsPerPixel != 1) {
+        // sdl12-compat makes every palette surface 8 bits deep.
+        SDL_FreeSurface(s);
+        GTEST_SKIP() << "this SDL makes no 1-bit surfaces";
+    }
     SDL_Color cols[2] = {{10, 20, 30, 0}, {200, 100, 50, 0}};
     SDL_SetColors(s, cols, 0, 2);
     Uint8 *p = (Uint8 *)s->pixels;
@@ -393,6 +422,10 @@ TEST_F(Png, OneBitSurfaceIsWrittenThroughTheCopy)
 TEST_F(Png, FourBitSurfaceThatCannotBeCopiedIsRefused)
 {
     SDL_Surface *s = makesurface(100, 4, 4, 0, 0, 0, 0);
+    if (s->format->BitsPerPixel != 4) {
+        SDL_FreeSurface(s);
+        GTEST_SKIP() << "this SDL makes no 4-bit surfaces";
+    }
     std::string path = dir + "/nibbles.png";
     EXPECT_EQ(SavePNG(path.c_str(), s, -1), -1);
     EXPECT_STREQ(SDL_GetError(), "Couldn't blit surface to temp surface");

@@ -213,6 +213,11 @@ std::vector<std::pair<int, int>> lettera()
 TEST(Startup, CursorsAreTheArrowWithASquareOrALetter)
 {
     startgraphics();
+    Uint8 blank[32] = {0};
+    SDL_Cursor *probe = SDL_CreateCursor(blank, blank, 16, 16, 0, 0);
+    if (!probe)  // sdl12-compat on SDL 2's dummy driver has no cursors at all
+        GTEST_SKIP() << "this video driver makes no cursors: " << SDL_GetError();
+    SDL_FreeCursor(probe);
     ASSERT_NE(normalmouse, nullptr);
     ASSERT_EQ(normalmouse->area.w, 16);
     ASSERT_EQ(normalmouse->area.h, 16);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
+#include <SDL_ttf.h>
+
+#include "app/app.h"
 #include "doc/document.h"
 #include "support/fixture.h"
 #include "support/xsession.h"
@@ -17,4 +21,134 @@ TEST(XSessions, StartsWithItsCaptionAndClosesAtOnceWhenNothingChanged)
     EXPECT_EQ(s.pixel(400, 300), 0xf8fcf8);
     s.closewindow();
     EXPECT_EQ(s.waitexit(), 0) << s.output;
+}
+
+namespace {
+// Width of s in point size `size` with the program's own font.
+int textwidth(const char *s, int size)
+{
+    startgraphics();
+    int w = 0, h = 0;
+    TTF_SizeText(fontat(size), s, &w, &h);
+    return w;
+}
+
+// Saves the document through the save prompt under `name`: the prompt opens
+// holding the current file name, which Ctrl + U clears.
+void saveas(xsession &s, const std::string &name)
+{
+    s.key("s");
+    s.key("ctrl+u");
+    s.type(name);
+    s.key("Return");
+}
+}  // namespace
+
+TEST(XSessions, TypeALabelThenEditIt)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    s.key("t");
+    s.click(200, 100);
+    // Shift from the real keyboard; the space; a quick Ctrl + U wipes what
+    // came before it, so only "Core Switch" remains.
+    s.type("oops");
+    s.key("ctrl+u");
+    s.type("Core Switch");
+    s.key("Return");
+    ASSERT_TRUE(s.waitcaption("*")) << s.why;
+    // A click on the label selects it; e edits it; the cursor keys move
+    // inside the entry: "Core Switch" becomes "Core-Switch 2".
+    s.click(200, 95);
+    s.key("e");
+    s.key("Left");
+    s.key("Left");
+    s.key("Left");
+    s.key("Left");
+    s.key("Left");
+    s.key("Left");
+    s.key("BackSpace");
+    s.type("-");
+    s.key("ctrl+e");
+    s.type(" 2");
+    s.key("Return");
+    saveas(s, "label.map");
+    ASSERT_TRUE(s.waitcaption("label.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("label.map")) << s.why;
+    ASSERT_EQ(map[0].numtext, 1);
+    const text_t &t = map[0].textob[0];
+    EXPECT_STREQ(t.text, "Core-Switch 2");
+    // Clicked at (200, 100) with the 15-pixel grid on: (195, 90).
+    EXPECT_EQ(t.x, 195);
+    EXPECT_EQ(t.y, 90);
+    EXPECT_EQ(t.h, 10);
+    EXPECT_EQ(t.w, textwidth("Core-Switch 2", 10));
+    EXPECT_EQ(t.anchor, -1);
+    EXPECT_EQ(map[0].numthings, 1);
+}
+
+TEST(XSessions, SaveAndLoadThroughThePrompts)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    s.key("t");
+    s.click(300, 200);
+    s.type("first");
+    s.key("Return");
+    saveas(s, "a.map");
+    ASSERT_TRUE(s.waitcaption("a.map ")) << s.why;
+    // A second label, unsaved; then the load prompt, which opens holding
+    // a.map: Return brings the saved state back.
+    s.key("t");
+    s.click(300, 300);
+    s.type("second");
+    s.key("Return");
+    ASSERT_TRUE(s.waitcaption("a.map *")) << s.why;
+    s.key("l");
+    s.key("Return");
+    ASSERT_TRUE(s.waitcaption("a.map *", 10000, true)) << s.why;
+    EXPECT_EQ(s.caption(), "kelvane v1.9c - a.map ");
+    // The save prompt opens with the current name too: s and Return write
+    // a.map again, now under b.map after Ctrl + U.
+    saveas(s, "b.map");
+    ASSERT_TRUE(s.waitcaption("b.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("b.map")) << s.why;
+    ASSERT_EQ(map[0].numtext, 1);
+    EXPECT_STREQ(map[0].textob[0].text, "first");
+    // Escape in the prompt saves nothing.
+    s.key("s");
+    s.key("ctrl+u");
+    s.type("c.map");
+    s.key("Escape");
+    saveas(s, "d.map");
+    ASSERT_TRUE(s.waitcaption("d.map ")) << s.why;
+    EXPECT_FALSE(std::ifstream(s.dir + "/c.map").good());
+}
+
+TEST(XSessions, DigitShortcutsSelectAndAreAssignedOverThePalette)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    startgraphics();
+    ASSERT_GT(numobjtypes, 6);
+    // Key 3 selects type 2 (its default); Shift + 3 is "#", no shortcut.
+    s.point(400, 300);
+    s.key("3");
+    s.key("shift+3");
+    s.key("a");
+    s.click(100, 100);
+    // Key 8 over the palette's second cell of its first row: type 1 from
+    // then on.
+    s.point(800 + 33 + 10, 600 / 4 * 3 - 10 + 10);
+    s.key("8");
+    s.point(400, 300);
+    s.key("8");
+    s.key("a");
+    s.click(300, 100);
+    saveas(s, "digits.map");
+    ASSERT_TRUE(s.waitcaption("digits.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("digits.map")) << s.why;
+    ASSERT_EQ(map[0].numobjects, 2);
+    EXPECT_EQ(map[0].obj[0].type, 2);
+    EXPECT_EQ(map[0].obj[1].type, 1);
 }

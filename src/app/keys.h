@@ -3,5 +3,23 @@
 
 #include <SDL.h>
 
-// One key press, with the modifiers recorded in the event itself.
+// A key press made ready for the handlers.
+struct keypress_t {
+    int c;       // the character after the Shift step; 0 for none
+    int k;       // the key symbol (keysym.sym)
+    int shift;   // TRUE when either Shift was held at the press
+    int ctrl;    // TRUE when either Ctrl was held at the press
+    int nochar;  // TRUE when the translation lies above 127: the key does nothing
+};
+
+// One key press, with the modifiers recorded in the event itself
+// (keysym.mod, never the state after later events).
 void handlekey(const SDL_KeyboardEvent *k);
+// The low 7 bits of the translation with the Shift step, the symbol and
+// the modifiers of `ks`.
+keypress_t preparekey(const SDL_keysym *ks);
+// c as Shift gives it: a lower-case letter its capital, the digits and
+// punctuation of the Shift table their upper sign, anything else as it is.
+int shiftchar(int c, int shift);
+// TRUE in the six states whose keys edit the entry (9, 12, 13, 16, 23, 26).
+int istextentrystate(int s);

@@ -68,7 +68,9 @@ void dispatchevent()
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        mod = SDL_GetModState();
+        // The modifiers recorded with the key: the current state may already
+        // include later events (a quick Ctrl + U would lose its Ctrl).
+        mod = event.key.keysym.mod;
         handlekey(&event.key);
         break;
     case SDL_MOUSEMOTION:

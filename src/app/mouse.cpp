@@ -34,6 +34,9 @@ void handlepress(SDL_MouseButtonEvent *b)
     // Mouse events carry no modifiers in SDL 1.2: read them as the press is handled.
     mod = SDL_GetModState();
     quitpressed = state == S_CONFIRMQUIT;
+    // The quit prompt covers the window: its answer is the release, wherever it lands.
+    if (quitpressed)
+        return;
     if (isonxscrollbar(b->x, b->y)) {
         xscrollpress(b);
     } else if (isonyscrollbar(b->x, b->y)) {
@@ -57,7 +60,7 @@ void handlerelease(SDL_MouseButtonEvent *b)
     if (b->button == SDL_BUTTON_LEFT && !ctrl) {
         if (state == S_XSCROLL || state == S_YSCROLL)
             endscrolldrag();
-        else if (isonmap(x, y) || state == S_TYPETEXT || state == S_EDITTEXT)
+        else if (isonmap(x, y) || state == S_TYPETEXT || state == S_EDITTEXT || state == S_CONFIRMQUIT)
             maplrelease(x, y, mx, my);
         else
             panellrelease(x, y);

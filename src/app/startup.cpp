@@ -217,9 +217,27 @@ static void cursorpixel(Uint8 *data, Uint8 *mask, int rowbytes, int x, int y)
     mask[i] |= bit;
 }
 
+// SDL 1.2's default arrow, 16 x 16 with the hot spot at (0, 0). sdl12-compat
+// has no cursor object before one is set, so the arrow is then made from it.
+static const Uint8 arrowdata[32] = {
+    0x00, 0x00, 0x40, 0x00, 0x60, 0x00, 0x70, 0x00, 0x78, 0x00, 0x7c, 0x00, 0x7e, 0x00, 0x7f, 0x00,
+    0x7f, 0x80, 0x7c, 0x00, 0x6c, 0x00, 0x46, 0x00, 0x06, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00};
+static const Uint8 arrowmask[32] = {
+    0xc0, 0x00, 0xe0, 0x00, 0xf0, 0x00, 0xf8, 0x00, 0xfc, 0x00, 0xfe, 0x00, 0xff, 0x00, 0xff, 0x80,
+    0xff, 0xc0, 0xff, 0xe0, 0xfe, 0x00, 0xef, 0x00, 0xcf, 0x00, 0x87, 0x80, 0x07, 0x80, 0x03, 0x00};
+static SDL_Cursor *ownarrow = nullptr;  // the arrow made here, freed by cleanup
+
 static void makecursors()
 {
     normalmouse = SDL_GetCursor();
+    if (!normalmouse && !ownarrow) {
+        Uint8 data[sizeof arrowdata], mask[sizeof arrowmask];
+        memcpy(data, arrowdata, sizeof data);
+        memcpy(mask, arrowmask, sizeof mask);
+        ownarrow = SDL_CreateCursor(data, mask, 16, 16, 0, 0);
+    }
+    if (!normalmouse)
+        normalmouse = ownarrow;
     int w = normalmouse ? normalmouse->area.w : 16;
     int h = normalmouse ? normalmouse->area.h : 16;
     if (w < 16) w = 16;
@@ -385,6 +403,12 @@ void cleanup()
     cleartextcache();
     cleariconcache();
     clearlinkcache();
+    if (ownarrow) {
+        if (normalmouse == ownarrow)
+            normalmouse = nullptr;
+        SDL_FreeCursor(ownarrow);
+        ownarrow = nullptr;
+    }
     if (textmouse) SDL_FreeCursor(textmouse);
     if (objmouse) SDL_FreeCursor(objmouse);
     textmouse = objmouse = nullptr;

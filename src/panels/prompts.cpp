@@ -1,5 +1,6 @@
 #include "panels/prompts.h"
 
+#include <climits>
 #include <cstring>
 
 #include <SDL_ttf.h>
@@ -7,8 +8,9 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
-#include "view/viewport.h"
+#include "manip/drag.h"
 #include "raster/raster.h"
+#include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
@@ -89,6 +91,34 @@ static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
     return cw;
 }
 
+int visiblew()
+{
+    int w = map[curmap].width, a = mapareaw();
+    return w < a ? w : a;
+}
+
+int visibleh()
+{
+    int h = map[curmap].height, a = mapareah();
+    return h < a ? h : a;
+}
+
+void startprompt(int s)
+{
+    startx = 1;
+    starty = (windowh() - STATUSBARH) / 2 - 2;
+    freebg();
+    if (s == S_SAVE || s == S_LOAD)
+        snprintf(text, sizeof text, "%s", currentfilename);
+    else if (s == S_RENAMEMAP)
+        snprintf(text, sizeof text, "%.*s", TEXTLEN - 1, map[curmap].name);
+    else
+        text[0] = '\0';
+    textpos = text + strlen(text);
+    changestate(s);
+    drawmap(TRUE);
+}
+
 int showfiledialog()
 {
     if (!screen || !buffer)
@@ -99,10 +129,11 @@ int showfiledialog()
     const char *title = prompttitle(state);
     int tw, th;
     measure(title, PROMPTSIZE, &tw, &th);
-    drawtextat(buffer, -1, m->height / 4, title, PROMPTSIZE, black);
+    int titley = visibleh() / 4;
+    drawtextat(buffer, -1, titley, title, PROMPTSIZE, black);
     if (state == S_SAVE)
-        drawtextat(buffer, -1, m->height / 4 + 2 * th, "(use extension of SVG/PNG/BMP to export)",
-                   PROMPTSIZE, black);
+        drawtextat(buffer, -1, titley + 2 * th, "(use extension of SVG/PNG/BMP to export)", PROMPTSIZE,
+                   black);
     drawbox(buffer, 0, 0, W - PANELW, H - STATUSBARH, blue, nullptr);
     int fieldy = (H - STATUSBARH) / 2 - 2;
     drawbox(buffer, 0, fieldy, W - PANELW - 1, fieldy + th + 4, blue, nullptr);
@@ -113,44 +144,22 @@ int showfiledialog()
     return 0;
 }
 
-// Puts back the window pixels saved under the text being typed.
-static void restorebg()
-{
-    if (!bg)
-        return;
-    SDL_Rect d = {(Sint16)bgx, (Sint16)bgy, 0, 0};
-    SDL_BlitSurface(bg, nullptr, screen, &d);
-    updatewindowrect(bgx, bgy, bg->w, bg->h);
-    SDL_FreeSurface(bg);
-    bg = nullptr;
-}
-
-// Saves the window pixels of (x, y, w, h) into a new bg.
-static void savebg(int x, int y, int w, int h)
-{
-    const SDL_PixelFormat *f = screen->format;
-    bg = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
-    if (!bg)
-        return;
-    SDL_Rect src = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
-    SDL_BlitSurface(screen, &src, bg, nullptr);
-    bgx = x;
-    bgy = y;
-}
-
 int updatetextcursor()
 {
     if (state == S_SAVE || state == S_LOAD || state == S_RENAMEMAP || state == S_SEARCH)
         return showfiledialog();
     if (!screen)
         return 0;
-    int X = startx - screenx, Y = starty - screeny;
+    // A text far out on a wide map lies off the window; its echo then draws nothing.
+    long long wx = (long long)startx - screenx, wy = (long long)starty - screeny;
+    int X = wx < -INT_MAX / 2 ? -INT_MAX / 2 : wx > INT_MAX / 2 ? INT_MAX / 2 : (int)wx;
+    int Y = wy < -INT_MAX / 2 ? -INT_MAX / 2 : wy > INT_MAX / 2 ? INT_MAX / 2 : (int)wy;
     int size = clampsize(updateheight);
-    restorebg();
+    putbackbg();
+    freebg();
     int tw, th;
     measure(text, size, &tw, &th);
-    if (th > 0)
-        savebg(X, Y, tw + 9, th);
+    takebg(X, Y, (long long)tw + 9, th);
     int cw = drawcursorblock(screen, X, Y, size);
     drawliteral(screen, X, Y, text, size, fgcol);
     updatewindowrect(X, Y, tw + cw + 3, th);
@@ -226,10 +235,10 @@ void drawcolorchart(SDL_Surface *dest)
 {
     if (!dest)
         return;
-    const map_t *m = &map[curmap];
     int c[3] = {0, 0, 0}, greys = FALSE, more = TRUE;
-    for (int y = 0; more && y < m->height - CHARTCELL; y += CHARTCELL)
-        for (int x = 0; more && x < m->width - CHARTCELL; x += CHARTCELL) {
+    int w = visiblew(), h = visibleh();
+    for (int y = 0; more && y < h - CHARTCELL; y += CHARTCELL)
+        for (int x = 0; more && x < w - CHARTCELL; x += CHARTCELL) {
             SDL_Color fill = {(Uint8)c[0], (Uint8)c[1], (Uint8)c[2], COL_SET};
             drawbox(dest, x, y, x + CHARTCELL - 1, y + CHARTCELL - 1, black, &fill);
             more = nextchartcolour(c, &greys);

@@ -20,6 +20,15 @@ extern int bgx, bgy;
 #define CHARTCELL 18       // pitch of the colour chart's cells
 #define CHARTCOLOURS 1341  // colours of the chart: the ramp and ten greys
 
+// Opens the one-line prompt of state `s` (S_SAVE, S_LOAD, S_RENAMEMAP or
+// S_SEARCH): the entry at (1, (H - 14) / 2 - 2), no saved pixels, text the
+// current file name (save, load), the map's name (rename) or empty (search)
+// with the cursor at its end, then changestate(s) and drawmap(TRUE).
+void startprompt(int s);
+// The visible map area: the smaller of the current map's extent and the
+// map area, in pixels. The colour chart and the prompt titles lie inside it.
+int visiblew();
+int visibleh();
 // Composes the one-line prompt in buffer and copies it to the window; 0.
 int showfiledialog();
 // Redraws the entry after a key: the one-line prompt in states 12, 13, 16
@@ -33,6 +42,6 @@ int getyn(int x, int y);
 void drawmaplist(SDL_Surface *dest);
 // Moves the list by `amt` entries, held within 0 .. nummaps - 1, and redraws.
 void scrollmaplist(int amt);
-// The colour chart over `dest` (the window), laid out over the current
-// map's extent, then a flip.
+// The colour chart over `dest` (the window), laid out inside the visible
+// map area (visiblew x visibleh), then a flip.
 void drawcolorchart(SDL_Surface *dest);

@@ -24,7 +24,7 @@ int fontheight(int size)
 
 int viewcache = TRUE;
 
-#define TEXTSLOTS 1024                // open-addressed table, kept at most half full
+#define TEXTSLOTS 2048                // open-addressed table, kept at most half full
 #define TEXTPIXELS (4 * 1024 * 1024)  // pixels kept in all renderings together
 #define TEXTMAXPIXELS (256 * 1024)    // larger renderings are made afresh every time
 

@@ -40,6 +40,12 @@ void sleepms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 // (450 ms, measured when it handles them); keep a margin for its lag.
 constexpr int SINGLECLICKGAPMS = 700;
 long long lastleftrelease = 0;
+// SDL takes a release and a press of the same key less than 2 ms apart for
+// the keyboard's auto-repeat and drops both: a key pressed again right
+// after itself is held back this long by the server.
+constexpr unsigned long REPEATGAPMS = 5;
+constexpr int POINTSETTLEMS = 200;
+unsigned lastkeycode = 0;
 }  // namespace
 
 xsession::xsession() {}
@@ -239,7 +245,8 @@ void xsession::keysym(unsigned long sym, bool down)
 {
     KeyCode kc = XKeysymToKeycode(dpy, (KeySym)sym);
     if (kc)
-        XTestFakeKeyEvent(dpy, kc, down, 0);
+        XTestFakeKeyEvent(dpy, kc, down, kc == lastkeycode && down ? REPEATGAPMS : 0);
+    lastkeycode = kc;
 }
 
 void xsession::key(const std::string &spec)
@@ -270,8 +277,9 @@ void xsession::key(const std::string &spec)
         keysym(XK_Control_L, true);
     if (shift)
         keysym(XK_Shift_L, true);
-    XTestFakeKeyEvent(dpy, kc, True, 0);
+    XTestFakeKeyEvent(dpy, kc, True, kc == lastkeycode && !ctrl && !shift ? REPEATGAPMS : 0);
     XTestFakeKeyEvent(dpy, kc, False, 0);
+    lastkeycode = kc;
     if (shift)
         keysym(XK_Shift_L, false);
     if (ctrl)
@@ -293,6 +301,16 @@ void xsession::move(int x, int y)
 {
     XTestFakeMotionEvent(dpy, -1, winx + x, winy + y, 0);
     XFlush(dpy);
+    lastkeycode = 0;
+}
+
+void xsession::point(int x, int y)
+{
+    move(x, y);
+    // The program reads the pointer where it is when it handles the key, and
+    // takes in every queued event before handling the first: let it take the
+    // motion on its own first.
+    sleepms(POINTSETTLEMS);
 }
 
 void xsession::press(int button)

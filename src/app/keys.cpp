@@ -1,0 +1,588 @@
+#include "app/keys.h"
+
+#include <climits>
+#include <cstring>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/copypaste.h"
+#include "doc/document.h"
+#include "doc/hierarchy.h"
+#include "doc/items.h"
+#include "doc/linkstyle.h"
+#include "doc/search.h"
+#include "io/mapfile.h"
+#include "manip/drag.h"
+#include "manip/textdrag.h"
+#include "panels/obox.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "panels/toolbox.h"
+#include "view/hittest.h"
+#include "view/map.h"
+#include "view/viewport.h"
+
+// Shift held on a key whose translation came unshifted.
+struct shiftpair_t {
+    char plain, shifted;
+};
+static constexpr shiftpair_t shifttable[] = {
+    {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'}, {'5', '%'}, {'6', '^'},
+    {'7', '&'}, {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'}, {'=', '+'},
+    {'\\', '|'}, {';', ':'}, {'\'', '"'}, {',', '<'}, {'.', '>'}, {'/', '?'},
+};
+
+int shiftchar(int c, int shift)
+{
+    if (!shift)
+        return c;
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    for (const shiftpair_t &p : shifttable)
+        if (p.plain == c)
+            return p.shifted;
+    return c;
+}
+
+keypress_t preparekey(const SDL_keysym *ks)
+{
+    keypress_t p = {};
+    p.k = ks->sym;
+    p.shift = ks->mod & KMOD_SHIFT ? TRUE : FALSE;
+    p.ctrl = ks->mod & KMOD_CTRL ? TRUE : FALSE;
+    // Reduced to 7 bits a character above 127 would become another one
+    // (e-acute an i, a-umlaut a d): it is no character at all.
+    p.nochar = ks->unicode > 127 ? TRUE : FALSE;
+    p.c = p.nochar ? 0 : shiftchar(ks->unicode & 0x7f, p.shift);
+    return p;
+}
+
+// How a row names its key: by character (after the Shift step), by key
+// symbol, or by key symbol with Ctrl held.
+enum { K_CHAR, K_SYM, K_CTRLSYM };
+
+struct keymatch_t {
+    int how;
+    int lo, hi;  // the characters or symbols lo .. hi; hi < lo for an unused slot
+};
+static constexpr keymatch_t ch(int c) { return {K_CHAR, c, c}; }
+static constexpr keymatch_t chars(int lo, int hi) { return {K_CHAR, lo, hi}; }
+static constexpr keymatch_t sym(int k) { return {K_SYM, k, k}; }
+static constexpr keymatch_t ctrlsym(int k) { return {K_CTRLSYM, k, k}; }
+static constexpr keymatch_t nokey() { return {K_CHAR, 1, 0}; }
+
+static int matches(const keymatch_t &m, const keypress_t &p)
+{
+    switch (m.how) {
+    case K_CHAR: return p.c >= m.lo && p.c <= m.hi && p.c != 0;
+    case K_SYM: return p.k >= m.lo && p.k <= m.hi;
+    case K_CTRLSYM: return p.ctrl && p.k >= m.lo && p.k <= m.hi;
+    default: return FALSE;
+    }
+}
+
+// ---- Line editing of the text-entry states ----
+
+int istextentrystate(int s)
+{
+    return s == S_TYPETEXT || s == S_SAVE || s == S_LOAD || s == S_RENAMEMAP || s == S_EDITTEXT ||
+           s == S_SEARCH;
+}
+
+// The entry's length and the cursor's offset, both inside the buffer.
+static size_t entrylen()
+{
+    text[TEXTLEN - 1] = '\0';
+    return strlen(text);
+}
+static size_t cursorat(size_t len)
+{
+    if (textpos < text || textpos > text + len)
+        textpos = text + len;
+    return (size_t)(textpos - text);
+}
+
+static void insertchar(const keypress_t &p)
+{
+    size_t len = entrylen(), pos = cursorat(len);
+    if (len >= TEXTLEN - 1)
+        return;  // the entry is full: further characters are dropped
+    memmove(text + pos + 1, text + pos, len - pos + 1);
+    text[pos] = (char)p.c;
+    textpos = text + pos + 1;
+}
+static void killbefore(const keypress_t &)
+{
+    size_t len = entrylen(), pos = cursorat(len);
+    memmove(text, text + pos, len - pos + 1);
+    textpos = text;
+}
+static void killafter(const keypress_t &)
+{
+    size_t len = entrylen(), pos = cursorat(len);
+    text[pos] = '\0';
+}
+static void cursorhome(const keypress_t &) { textpos = text; }
+static void cursorend(const keypress_t &) { textpos = text + entrylen(); }
+static void cursorleft(const keypress_t &)
+{
+    size_t pos = cursorat(entrylen());
+    if (pos > 0)
+        textpos = text + pos - 1;
+}
+static void cursorright(const keypress_t &)
+{
+    size_t len = entrylen(), pos = cursorat(len);
+    if (pos < len)
+        textpos = text + pos + 1;
+}
+static void backspace(const keypress_t &)
+{
+    size_t len = entrylen(), pos = cursorat(len);
+    if (pos == 0)
+        return;
+    memmove(text + pos - 1, text + pos, len - pos + 1);
+    textpos = text + pos - 1;
+}
+static void abortentry(const keypress_t &)
+{
+    setstatus("%s", "Aborted.");
+    freebg();  // the redraw below covers the echo
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+
+static void finishtypetext() { endtext(); }
+static void finishedittext() { endtextedit(); }
+static void finishsave()
+{
+    savemap();
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+static void finishload()
+{
+    loadmap();
+    changestate(S_NONE);
+    drawmap(TRUE);
+}
+static void finishsearch()
+{
+    changestate(S_NONE);
+    if (dosearch() != 0) {
+        seterror(255);
+        setstatus("Not found: '%s'", searchtext);
+        setsearchflash(0);
+    } else {
+        setinfo(255);
+        setstatus("Found '%s' in text object #%d (map '%.*s')", searchtext, map[curmap].selecteditem,
+                  TEXTLEN - 1, map[curmap].name);
+        setsearchflash(255);
+    }
+    drawmap(TRUE);
+}
+static void finishrename()
+{
+    map_t *m = &map[curmap];
+    snprintf(m->name, sizeof m->name, "%s", text);
+    setmod(TRUE);
+    changestate(S_NONE);
+    setinfo(255);
+    setstatus("Map #%d renamed to '%s'.", curmap, m->name);
+    drawmap(TRUE);
+}
+
+struct finisher_t {
+    int state;
+    void (*finish)();
+};
+static constexpr finisher_t finishers[] = {
+    {S_TYPETEXT, finishtypetext}, {S_EDITTEXT, finishedittext}, {S_SAVE, finishsave},
+    {S_LOAD, finishload},         {S_SEARCH, finishsearch},     {S_RENAMEMAP, finishrename},
+};
+
+static void finishentry(const keypress_t &)
+{
+    for (const finisher_t &f : finishers)
+        if (f.state == state) {
+            f.finish();
+            return;
+        }
+}
+
+struct editkey_t {
+    keymatch_t key;
+    void (*run)(const keypress_t &);
+    int echo;  // the entry is redrawn afterwards
+};
+// Tested in this order; the first that matches handles the key.
+static constexpr editkey_t editkeys[] = {
+    {ctrlsym(SDLK_u), killbefore, TRUE},
+    {ctrlsym(SDLK_k), killafter, TRUE},
+    {ctrlsym(SDLK_a), cursorhome, TRUE},
+    {ctrlsym(SDLK_e), cursorend, TRUE},
+    {chars('!', '~'), insertchar, TRUE},
+    {sym(SDLK_LEFT), cursorleft, TRUE},
+    {sym(SDLK_RIGHT), cursorright, TRUE},
+    {sym(SDLK_ESCAPE), abortentry, FALSE},
+    {ctrlsym(SDLK_g), abortentry, FALSE},
+    {ch(' '), insertchar, TRUE},
+    {sym(SDLK_BACKSPACE), backspace, TRUE},
+    {ch('\r'), finishentry, FALSE},
+};
+
+static void editentry(const keypress_t &p)
+{
+    for (const editkey_t &e : editkeys)
+        if (matches(e.key, p)) {
+            e.run(p);
+            if (e.echo)
+                updatetextcursor();
+            return;
+        }
+}
+
+// ---- Command keys ----
+
+// A key that changes the mode ends a running drag first, so that its saved
+// pixels and surfaces are not left behind.
+static void enterstate(int s)
+{
+    if (isdragstate(state))
+        abandondrag();
+    changestate(s);
+}
+
+static int clampint(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
+
+static map_t *cur() { return &map[curmap]; }
+
+static void cmdhome(const keypress_t &)
+{
+    screenx = screeny = 0;
+    drawmap(TRUE);
+}
+static void cmdend(const keypress_t &)
+{
+    screenx = clampint((long long)cur()->width - windoww() + PANELW);
+    screeny = clampint((long long)cur()->height - windowh() + STATUSBARH);
+    drawmap(TRUE);
+}
+static void cmdaddobject(const keypress_t &) { enterstate(S_ADDOBJ); }
+static void cmdsearchprompt(const keypress_t &)
+{
+    if (isdragstate(state))
+        abandondrag();
+    startprompt(S_SEARCH);
+}
+static void cmdsearchnext(const keypress_t &)
+{
+    enterstate(S_NONE);
+    if (dosearchnext() != 0) {
+        seterror(255);
+        setstatus("Not foundnext: '%s'", searchtext);
+        setsearchflash(0);
+    } else {
+        setinfo(255);
+        setstatus("Foundnext %s'%s' in text object #%d (map '%.*s')", searchwrap ? "(wrapped) " : "",
+                  searchtext, cur()->selecteditem, TEXTLEN - 1, cur()->name);
+        setsearchflash(255);
+    }
+    drawmap(TRUE);
+}
+static void cmdchangetype(const keypress_t &) { enterstate(S_CHANGETYPE); }
+static void cmdaddtext(const keypress_t &) { enterstate(S_ADDTEXT); }
+static void cmdedittext(const keypress_t &)
+{
+    if (cur()->selecteditem != -1 && cur()->selecteditemtype == T_TEXT) {
+        startedittext(cur()->selecteditem);
+    } else {
+        seterror(255);
+        setstatus("%s", "Cannot edit text - no text item selected!");
+        drawstatusbar();
+    }
+}
+static void cmdsaveprompt(const keypress_t &)
+{
+    if (isdragstate(state))
+        abandondrag();
+    startprompt(S_SAVE);
+}
+static void cmdloadprompt(const keypress_t &)
+{
+    if (isdragstate(state))
+        abandondrag();
+    startprompt(S_LOAD);
+}
+static void scrolllists(int maplistamt, int oboxamt)
+{
+    if (state == S_MAPLINK)
+        scrollmaplist(maplistamt);
+    else
+        scrollobox(oboxamt);
+}
+static void cmdscrollup(const keypress_t &) { scrolllists(-1, -1); }
+static void cmdscrolldown(const keypress_t &) { scrolllists(1, 1); }
+static void cmdscrollupfast(const keypress_t &) { scrolllists(-20, -4); }
+static void cmdscrolldownfast(const keypress_t &) { scrolllists(20, 4); }
+static void startmatch(int s)
+{
+    matchtype = cur()->selecteditemtype;
+    enterstate(s);
+    drawmap(TRUE);
+}
+static void cmdmatchx(const keypress_t &) { startmatch(S_MATCHX); }
+static void cmdmatchy(const keypress_t &) { startmatch(S_MATCHY); }
+static void cmdmatchsize(const keypress_t &) { startmatch(S_MATCHSIZE); }
+static void cmdgrid(const keypress_t &)
+{
+    togglegrid();
+    drawtoolbox();
+}
+static void cmdgridsize(const keypress_t &)
+{
+    changegridsize();
+    drawmap(TRUE);
+}
+static void cmdcopy(const keypress_t &) { copy(); }
+static void cmddrill(const keypress_t &)
+{
+    int was = state;
+    abandondrag();
+    map_t *m = cur();
+    if (was != S_NONE) {
+        seterror(255);
+        setstatus("Cannot drill down in state %d.", was);
+        drawstatusbar();
+    } else if (m->selecteditem != -1 && m->selecteditemtype == T_OBJECT && m->selecteditem < m->numobjects) {
+        int child = m->obj[m->selecteditem].child;
+        // The viewer browses existing maps but makes no new ones.
+        if (!readonly || child != -1)
+            drillto(child);
+    } else {
+        seterror(255);
+        setstatus("%s", "Cannot drill down - no object selected!");
+        drawstatusbar();
+    }
+}
+static void cmdflows(const keypress_t &)
+{
+    setinfo(255);
+    if (showflows) {
+        showflows = FALSE;
+        setstatus("%s", "Traffic flows hidden.");
+    } else {
+        setstatus("%s", "Traffic flows displayed.");
+        showflows = TRUE;
+    }
+    drawtoolbox();
+    drawmap(TRUE);
+}
+static void cmdpaste(const keypress_t &)
+{
+    if (readonly)
+        return;
+    abandondrag();
+    paste();
+}
+
+// Palette cell under window point (x, y): the type it shows.
+static int oboxcellat(int x, int y)
+{
+    int pitch = obox.gridsize + 3;
+    if (pitch <= 0)
+        return 0;
+    int col = (x - obox.x) / pitch, row = (y - obox.y) / pitch;
+    return obox.gridrowlen * row + obox.pos * obox.gridrowlen + col;
+}
+
+// Scrolls the palette by whole rows until `type` is among its cells.
+static void scrolloboxto(int type)
+{
+    if (obox.gridsize <= 0)
+        return;
+    int cols = obox.width / obox.gridsize;
+    int fit = cols * ((obox.height + 3) / obox.gridsize);
+    if (cols <= 0 || fit <= 0)
+        return;
+    while (obox.pos > 0 && type < cols * obox.pos)
+        obox.pos--;
+    while (type >= cols * obox.pos + fit)
+        obox.pos++;
+}
+
+static void cmddigit(const keypress_t &p)
+{
+    int d = p.c - '0';
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (isonobox(x, y)) {
+        int type = oboxcellat(x, y);
+        shortcut[d] = type;
+        setinfo(255);
+        setstatus("Shortcut key '%c' set to '%s'.\n", p.c,
+                  type >= 0 && type < numobjtypes ? objtype[type].name : "(no object type)");
+        drawstatusbar();
+        drawobox();
+        return;
+    }
+    if (numobjtypes <= 0)
+        return;
+    map_t *m = cur();
+    int type = shortcut[d];
+    if (type < 0)
+        type = 0;
+    if (type > numobjtypes - 1)
+        type = numobjtypes - 1;
+    m->selectedtype = type;
+    scrolloboxto(type);
+    setstatus("Object type shortcut #%d ('%s') selected.\n", d, objtype[type].name);
+    drawstatusbar();
+    drawobox();
+    updatewindowrect(obox.x, obox.y, obox.width, obox.height);
+}
+static void cmdgoback(const keypress_t &)
+{
+    abandondrag();
+    goback();
+}
+static void cmdpageup(const keypress_t &) { scrollobox(-4); }
+static void cmdpagedown(const keypress_t &) { scrollobox(4); }
+
+static void deleteselectedpoint()
+{
+    map_t *m = cur();
+    int l = m->selecteditem;
+    if (l < 0 || l >= m->numlinks)
+        return;
+    link_t *lk = &m->olink[l];
+    int n = lk->npoints < 0 ? 0 : lk->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : lk->npoints;
+    int p = m->selectedlinkpoint;
+    if (p < 0 || p >= n)
+        return;
+    deletelinkpoint(l, p);
+    if (lk->npoints > 0) {
+        if (m->selectedlinkpoint >= lk->npoints)
+            m->selectedlinkpoint = lk->npoints - 1;
+    } else {
+        m->selectedlinkpoint = -1;
+        m->selecteditemtype = T_LINK;
+    }
+    setmod(TRUE);
+    setstatus("Deleted link #%d point #%d.", l, m->selectedlinkpoint);
+    drawmap(TRUE);
+}
+static void cmddelete(const keypress_t &)
+{
+    if (readonly)
+        return;
+    abandondrag();
+    map_t *m = cur();
+    if (m->selecteditem == -1)
+        return;
+    if (m->selecteditemtype == T_LINKPOINT)
+        deleteselectedpoint();
+    else
+        deletething(m->selecteditem, m->selecteditemtype);
+}
+static int tenth() { return cur()->numthings / 10; }
+static void cmdraise(const keypress_t &p)
+{
+    if (!readonly)
+        raiseselected(p.shift ? tenth() : 1);
+}
+static void cmdlower(const keypress_t &p)
+{
+    if (!readonly)
+        lowerselected(p.shift ? tenth() : 1);
+}
+static void cmdlowerfast(const keypress_t &)
+{
+    if (!readonly)
+        lowerselected(tenth());
+}
+static void cmdraisefast(const keypress_t &)
+{
+    if (!readonly)
+        raiseselected(tenth());
+}
+
+// When a command row applies.
+enum { ANYSTATE, NORMALSTATE, OBJECTORTEXT, ANYITEM };
+
+static int conditionholds(int when)
+{
+    const map_t *m = cur();
+    switch (when) {
+    case ANYSTATE: return TRUE;
+    case NORMALSTATE: return state == S_NONE;
+    case OBJECTORTEXT:
+        return m->selecteditem != -1 && (m->selecteditemtype == T_OBJECT || m->selecteditemtype == T_TEXT);
+    case ANYITEM: return m->selecteditem != -1;
+    default: return FALSE;
+    }
+}
+
+struct keycommand_t {
+    keymatch_t key, alt;
+    int when;
+    void (*run)(const keypress_t &);
+};
+// Tested in this order; a key matches at most one row.
+static constexpr keycommand_t keycommands[] = {
+    {sym(SDLK_HOME), nokey(), ANYSTATE, cmdhome},
+    {sym(SDLK_END), nokey(), ANYSTATE, cmdend},
+    {ch('a'), nokey(), NORMALSTATE, cmdaddobject},
+    {ch('/'), nokey(), NORMALSTATE, cmdsearchprompt},
+    {ch('n'), nokey(), ANYSTATE, cmdsearchnext},
+    {ch('m'), nokey(), NORMALSTATE, cmdchangetype},
+    {ch('t'), nokey(), NORMALSTATE, cmdaddtext},
+    {ch('e'), sym(SDLK_F2), NORMALSTATE, cmdedittext},
+    {ch('s'), nokey(), ANYSTATE, cmdsaveprompt},
+    {ch('l'), ch('o'), ANYSTATE, cmdloadprompt},
+    {ch(','), ch('q'), ANYSTATE, cmdscrollup},
+    {ch('.'), ch('w'), ANYSTATE, cmdscrolldown},
+    {ch('<'), ch('Q'), ANYSTATE, cmdscrollupfast},
+    {ch('>'), ch('W'), ANYSTATE, cmdscrolldownfast},
+    {ch('x'), nokey(), OBJECTORTEXT, cmdmatchx},
+    {ch('y'), nokey(), OBJECTORTEXT, cmdmatchy},
+    {ch('b'), nokey(), OBJECTORTEXT, cmdmatchsize},
+    {ch('g'), nokey(), ANYSTATE, cmdgrid},
+    {ch(';'), nokey(), ANYSTATE, cmdgridsize},
+    {ch('c'), nokey(), ANYSTATE, cmdcopy},
+    {ch('d'), nokey(), ANYSTATE, cmddrill},
+    {ch('f'), nokey(), ANYSTATE, cmdflows},
+    {ch('p'), ch('v'), ANYSTATE, cmdpaste},
+    {chars('0', '9'), nokey(), ANYSTATE, cmddigit},
+    {sym(SDLK_BACKSPACE), nokey(), ANYSTATE, cmdgoback},
+    {sym(SDLK_PAGEUP), nokey(), ANYSTATE, cmdpageup},
+    {sym(SDLK_PAGEDOWN), nokey(), ANYSTATE, cmdpagedown},
+    {sym(SDLK_DELETE), nokey(), ANYITEM, cmddelete},
+    {ch(']'), nokey(), ANYITEM, cmdraise},
+    {ch('['), nokey(), ANYITEM, cmdlower},
+    {ch('{'), nokey(), ANYITEM, cmdlowerfast},
+    {ch('}'), nokey(), ANYITEM, cmdraisefast},
+};
+
+static void runcommand(const keypress_t &p)
+{
+    for (const keycommand_t &r : keycommands)
+        if (matches(r.key, p) || matches(r.alt, p)) {
+            if (conditionholds(r.when))
+                r.run(p);
+            return;
+        }
+}
+
+void handlekey(const SDL_KeyboardEvent *k)
+{
+    if (!k)
+        return;
+    keypress_t p = preparekey(&k->keysym);
+    if (p.nochar)
+        return;
+    if (istextentrystate(state))
+        editentry(p);
+    else
+        runcommand(p);
+}
