@@ -664,8 +664,6 @@ const badfile_t badfiles[] = {
     {"name of 512 bytes", [](fileparts_t *p) { p->namelen = 512; }, 0, "map 0 has a name of 512 bytes"},
     {"negative name length", [](fileparts_t *p) { p->namelen = -1; }, 0, "map 0 has a name of -1 bytes"},
     {"thing beyond objects", [](fileparts_t *p) { p->thingid = 2; }, 0, "map 0: stacking entry 1 names missing item 2"},
-    {"object stacked twice", [](fileparts_t *p) { p->thingid = 0; }, 0, "map 0: item 0 of type 1 is stacked 2 times"},
-    {"object not stacked", [](fileparts_t *p) { p->thingtype = 9; }, 0, "map 0: item 1 of type 1 is stacked 0 times"},
     {"21 link points", [](fileparts_t *p) { p->npoints = 21; }, 0, "map 0: link 0 has 21 points"},
     {"negative link points", [](fileparts_t *p) { p->npoints = -1; }, 0, "map 0: link 0 has -1 points"},
     {"link from a missing object", [](fileparts_t *p) { p->srcobj = 2; }, 0, "map 0: link 0 joins a missing object"},
@@ -684,6 +682,27 @@ TEST_F(MapFile, ValidTestFileLoads)
     EXPECT_EQ(nummaps, 2);
     EXPECT_EQ(map[0].obj[0].child, 1);
     EXPECT_EQ(map[0].textob[0].anchor, 1);
+}
+
+TEST_F(MapFile, ItemsStackedTwiceOrNotAtAllAreLoadedAsTheyAre)
+{
+    struct {
+        const char *what;
+        int thingid, thingtype;
+    } cases[] = {{"object 0 stacked twice", 0, T_OBJECT}, {"object 1 not stacked", 1, 9}};
+    for (auto &c : cases) {
+        freshdocument();
+        fileparts_t p;
+        p.thingid = c.thingid;
+        p.thingtype = c.thingtype;
+        std::string path = dir + "/stacked.map";
+        writefile(path, p.assemble());
+        ASSERT_EQ(loadfrom(path), 0) << c.what << ": " << statustext;
+        EXPECT_EQ(map[0].numthings, 4) << c.what;
+        EXPECT_EQ(map[0].thing[1].id, c.thingid) << c.what;
+        EXPECT_EQ(map[0].thing[1].type, c.thingtype) << c.what;
+        EXPECT_EQ(map[0].numobjects, 2) << c.what;
+    }
 }
 
 TEST_F(MapFile, MalformedFilesAreRefusedWholeWithTheirReason)

@@ -15,11 +15,10 @@ static int inrange(int v, int n) { return v >= 0 && v < n; }
 
 static int ended(const char *s) { return memchr(s, '\0', TEXTLEN) != nullptr; }
 
-// Every object, link and text item named by exactly one stacking entry.
+// Every stacking entry names an item that exists. An item named twice or
+// not at all is allowed: map files written that way are loaded as they are.
 static int checkstacking(const map_t *m, int mi, char *why, size_t n)
 {
-    unsigned short seen[3][MAXTHINGS];
-    memset(seen, 0, sizeof seen);
     const int counts[3] = {m->numobjects, m->numlinks, m->numtext};
     for (int i = 0; i < m->numthings; i++) {
         const thing_t &t = m->thing[i];
@@ -27,13 +26,7 @@ static int checkstacking(const map_t *m, int mi, char *why, size_t n)
             continue;  // unknown types name nothing: drawing warns and skips them
         if (!inrange(t.id, counts[t.type - 1]))
             return bad(why, n, "map %d: stacking entry %d names missing item %d", mi, i, t.id);
-        seen[t.type - 1][t.id]++;
     }
-    for (int k = 0; k < 3; k++)
-        for (int id = 0; id < counts[k]; id++)
-            if (seen[k][id] != 1)
-                return bad(why, n, "map %d: item %d of type %d is named by %d stacking entries", mi, id, k + 1,
-                           seen[k][id]);
     return 0;
 }
 

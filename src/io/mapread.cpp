@@ -76,11 +76,9 @@ static int checkthings(reader_t *r, const counts_t &c, int mapnum)
     const Uint8 *b = take(r, (size_t)THINGLEN * c.things);
     if (!b)
         return -1;
-    // Deleting an item removes one entry: a second one would be left naming
-    // the wrong item, or none.
-    unsigned short seen[3][MAXTHINGS];
-    memset(seen, 0, sizeof seen);
     const int counts[3] = {c.objects, c.links, c.texts};
+    // An item named twice or not at all is loaded as it is: files written
+    // that way exist, and deleting removes every entry of an item.
     for (int i = 0; i < c.things; i++, b += THINGLEN) {
         int id = get32(b), type = get32(b + 4);
         // Entries of unknown types are kept: the extent walk warns and skips them.
@@ -88,12 +86,7 @@ static int checkthings(reader_t *r, const counts_t &c, int mapnum)
             continue;
         if (!inrange(id, counts[type - 1]))
             return fail(r, "map %d: stacking entry %d names missing item %d", mapnum, i, id);
-        seen[type - 1][id]++;
     }
-    for (int k = 0; k < 3; k++)
-        for (int id = 0; id < counts[k]; id++)
-            if (seen[k][id] != 1)
-                return fail(r, "map %d: item %d of type %d is stacked %d times", mapnum, id, k + 1, seen[k][id]);
     return 0;
 }
 
