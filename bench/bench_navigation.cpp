@@ -81,22 +81,3 @@ static void BM_DrillDownAndBack(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrillDownAndBack)->Unit(benchmark::kMillisecond);
-
-#include "panels/toolbox.h"
-#include "view/map.h"
-static void BM_TmpToolbox(benchmark::State &state)
-{
-    startbenchgraphics();
-    buildmaximaldocument(342, 341, 341);
-    showmiddle();
-    for (auto _ : state) drawtoolbox();
-}
-BENCHMARK(BM_TmpToolbox)->Unit(benchmark::kMillisecond);
-static void BM_TmpAlternate(benchmark::State &state)
-{
-    startbenchgraphics();
-    buildmaximaldocument(342, 341, 341);
-    showmiddle();
-    for (auto _ : state) { curmap = 1; drawmap(TRUE); curmap = 0; drawmap(TRUE); }
-}
-BENCHMARK(BM_TmpAlternate)->Unit(benchmark::kMillisecond);
