@@ -51,6 +51,17 @@ void typetext(const char *s)
         typechar(*s);
 }
 void ret() { press(SDLK_RETURN, '\r'); }
+// The pointer moved to window point (x, y), as the loop handles it.
+void pointto(int x, int y)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = (Uint16)x;
+    e.motion.y = (Uint16)y;
+    sendevent(e);
+}
 
 // The message as the bar shows it, without the trailing newline.
 std::string shown()
@@ -119,7 +130,7 @@ protected:
     void SetUp() override
     {
         freshdocument();
-        SDL_WarpMouse(400, 300);
+        pointto(400, 300);
     }
     void TearDown() override
     {
@@ -673,7 +684,10 @@ TEST_F(Keys, DigitOverThePaletteAssignsTheCellsType)
     // Second row, third column: type 3 * 1 + 2 = 5 with the palette at row 0;
     // scrolled by two rows it is type 11.
     int x = obox.x + 2 * (obox.gridsize + 3) + 5, y = obox.y + (obox.gridsize + 3) + 5;
-    SDL_WarpMouse((Uint16)x, (Uint16)y);
+    pointto(x, y);
+    // SDL's own pointer state may already hold a motion still queued behind
+    // the key: the key is taken where the handled events left the pointer.
+    SDL_WarpMouse(400, 300);
     typechar('8');
     EXPECT_EQ(shortcut[8], 5);
     EXPECT_EQ(shown(), std::string("Shortcut key '8' set to '") + objtype[5].name + "'.");
@@ -682,9 +696,11 @@ TEST_F(Keys, DigitOverThePaletteAssignsTheCellsType)
     typechar('4');
     EXPECT_EQ(shortcut[4], 11);
     obox.pos = 0;
-    SDL_WarpMouse(400, 300);
+    pointto(400, 300);
+    SDL_WarpMouse((Uint16)x, (Uint16)y);
     typechar('8');
     EXPECT_EQ(map[curmap].selectedtype, 5);
+    EXPECT_EQ(shortcut[8], 5);
 }
 
 TEST_F(Keys, DeleteKeyDeletesTheSelectedItem)

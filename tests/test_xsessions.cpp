@@ -132,16 +132,16 @@ TEST(XSessions, DigitShortcutsSelectAndAreAssignedOverThePalette)
     startgraphics();
     ASSERT_GT(numobjtypes, 6);
     // Key 3 selects type 2 (its default); Shift + 3 is "#", no shortcut.
-    s.point(400, 300);
+    s.move(400, 300);
     s.key("3");
     s.key("shift+3");
     s.key("a");
     s.click(100, 100);
     // Key 8 over the palette's second cell of its first row: type 1 from
     // then on.
-    s.point(800 + 33 + 10, 600 / 4 * 3 - 10 + 10);
+    s.move(800 + 33 + 10, 600 / 4 * 3 - 10 + 10);
     s.key("8");
-    s.point(400, 300);
+    s.move(400, 300);
     s.key("8");
     s.key("a");
     s.click(300, 100);

@@ -411,11 +411,33 @@ static void scrolloboxto(int type)
         obox.pos++;
 }
 
+// Where the events handled so far left the pointer. SDL_GetMouseState
+// already counts the motion still queued behind the key being handled: a
+// digit typed just before the pointer leaves the palette would miss it.
+static int pointerx = 0, pointery = 0, pointerseen = FALSE;
+
+void notepointer(int x, int y)
+{
+    pointerx = x;
+    pointery = y;
+    pointerseen = TRUE;
+}
+
+static void pointerposition(int *x, int *y)
+{
+    if (!pointerseen) {
+        SDL_GetMouseState(x, y);
+        return;
+    }
+    *x = pointerx;
+    *y = pointery;
+}
+
 static void cmddigit(const keypress_t &p)
 {
     int d = p.c - '0';
     int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
+    pointerposition(&x, &y);
     if (isonobox(x, y)) {
         int type = oboxcellat(x, y);
         shortcut[d] = type;

@@ -21,5 +21,8 @@ keypress_t preparekey(const SDL_keysym *ks);
 // c as Shift gives it: a lower-case letter its capital, the digits and
 // punctuation of the Shift table their upper sign, anything else as it is.
 int shiftchar(int c, int shift);
+// Records the pointer at window point (x, y) as a handled motion or button
+// event left it; a digit key reads it from here.
+void notepointer(int x, int y);
 // TRUE in the six states whose keys edit the entry (9, 12, 13, 16, 23, 26).
 int istextentrystate(int s);

@@ -74,13 +74,16 @@ void dispatchevent()
         handlekey(&event.key);
         break;
     case SDL_MOUSEMOTION:
+        notepointer(event.motion.x, event.motion.y);
         handlemotion(&event.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        notepointer(event.button.x, event.button.y);
         searchflash = 0;
         handlepress(&event.button);
         break;
     case SDL_MOUSEBUTTONUP:
+        notepointer(event.button.x, event.button.y);
         searchflash = 0;
         mod = SDL_GetModState();
         if (event.button.button == SDL_BUTTON_LEFT && !(mod & KMOD_CTRL)) {

@@ -44,7 +44,6 @@ long long lastleftrelease = 0;
 // the keyboard's auto-repeat and drops both: a key pressed again right
 // after itself is held back this long by the server.
 constexpr unsigned long REPEATGAPMS = 5;
-constexpr int POINTSETTLEMS = 200;
 unsigned lastkeycode = 0;
 }  // namespace
 
@@ -304,14 +303,6 @@ void xsession::move(int x, int y)
     lastkeycode = 0;
 }
 
-void xsession::point(int x, int y)
-{
-    move(x, y);
-    // The program reads the pointer where it is when it handles the key, and
-    // takes in every queued event before handling the first: let it take the
-    // motion on its own first.
-    sleepms(POINTSETTLEMS);
-}
 
 void xsession::press(int button)
 {

@@ -67,11 +67,9 @@ public:
     void type(const std::string &s);
 
     // Pointer, in window coordinates. Buttons: 1 left, 2 middle, 3 right,
-    // 4 / 5 the wheel.
+    // 4 / 5 the wheel. A key sent after a move is handled where the move
+    // left the pointer (a digit over the palette): X keeps the order.
     void move(int x, int y);
-    // Moves the pointer for a key that reads where it is (a digit over the
-    // palette): the program takes the motion in before the next key comes.
-    void point(int x, int y);
     void press(int button);
     void release(int button);
     void click(int x, int y, int button = 1);
