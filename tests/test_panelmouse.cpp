@@ -273,6 +273,12 @@ TEST_F(PanelMouse, ViewerChangesNothing)
     clickat(L, toolx(6), tooly(6));  // apply the foreground colour
     clickat(L, toolx(8), 70);        // apply the default thickness
     clickat(L, toolx(4), tooly(4));  // paste map 1 over map 0
+    selectitem(T_OBJECT, 0);
+    objfillcol = green;
+    objfillcol.unused = COL_SET;
+    clickat(L, toolx(7), tooly(7));  // apply the fill colour
+    EXPECT_EQ(map[0].obj[0].fillcol.unused & COL_SET, 0);
+    selectitem(T_LINK, 0);
     EXPECT_EQ(map[0].olink[0].col.r, before.r);
     EXPECT_EQ(map[0].olink[0].style, stylebefore);
     EXPECT_EQ(map[0].numobjects, 2);
@@ -301,25 +307,37 @@ TEST_F(PanelMouse, PastTheLastColumnIsEmptySpace)
 
 TEST_F(PanelMouse, PaletteWheelStopsAtBothEnds)
 {
-    // 24 types, 15 cells: the last row of types 21..23 shows from pos 3 on.
+    // 15 cells. 24 types: the last row of types 21..23 shows from pos 3 on.
+    // 22 types: the last row holds type 21 alone and still needs pos 3;
+    // 21 types end with row 6 (18..20), in view from pos 2. 12 types fit.
     ASSERT_EQ(numobjtypes, 24);
     struct {
+        int types;
         int pos;
         Uint8 mb;
         int shift;
         int expect;
     } cases[] = {
-        {0, SDL_BUTTON_WHEELDOWN, 0, 1}, {0, SDL_BUTTON_WHEELDOWN, 1, 3}, {2, SDL_BUTTON_WHEELDOWN, 0, 3},
-        {3, SDL_BUTTON_WHEELDOWN, 0, 3}, {3, SDL_BUTTON_WHEELDOWN, 1, 3}, {3, SDL_BUTTON_WHEELUP, 0, 2},
-        {2, SDL_BUTTON_WHEELUP, 1, 0},   {0, SDL_BUTTON_WHEELUP, 0, 0},   {1, SDL_BUTTON_WHEELUP, 1, 0},
+        {24, 0, SDL_BUTTON_WHEELDOWN, 0, 1}, {24, 0, SDL_BUTTON_WHEELDOWN, 1, 3},
+        {24, 2, SDL_BUTTON_WHEELDOWN, 0, 3}, {24, 3, SDL_BUTTON_WHEELDOWN, 0, 3},
+        {24, 3, SDL_BUTTON_WHEELDOWN, 1, 3}, {24, 3, SDL_BUTTON_WHEELUP, 0, 2},
+        {24, 2, SDL_BUTTON_WHEELUP, 1, 0},   {24, 0, SDL_BUTTON_WHEELUP, 0, 0},
+        {24, 1, SDL_BUTTON_WHEELUP, 1, 0},   {22, 0, SDL_BUTTON_WHEELDOWN, 1, 3},
+        {22, 2, SDL_BUTTON_WHEELDOWN, 0, 3}, {22, 3, SDL_BUTTON_WHEELDOWN, 0, 3},
+        {22, 3, SDL_BUTTON_WHEELUP, 1, 0},   {21, 0, SDL_BUTTON_WHEELDOWN, 1, 2},
+        {21, 2, SDL_BUTTON_WHEELDOWN, 0, 2}, {12, 0, SDL_BUTTON_WHEELDOWN, 0, 0},
+        {12, 0, SDL_BUTTON_WHEELDOWN, 1, 0},
     };
+    int types = numobjtypes;
     for (auto &c : cases) {
+        numobjtypes = c.types;
         obox.pos = c.pos;
         holdshift(c.shift);
         pressat(c.mb, 830, 500);
         holdshift(false);
-        EXPECT_EQ(obox.pos, c.expect) << c.pos << " " << (int)c.mb << " " << c.shift;
+        EXPECT_EQ(obox.pos, c.expect) << c.types << " types, " << c.pos << " " << (int)c.mb << " " << c.shift;
     }
+    numobjtypes = types;
 }
 
 TEST_F(PanelMouse, PaletteClickPicksTheCellsType)
@@ -501,11 +519,28 @@ TEST_F(PanelMouse, VerticalScrollbarJumpsAndDrags)
 
 TEST_F(PanelMouse, ScrollbarsWithoutLengthAreIgnored)
 {
-    sendresize(100, 300);
-    // The horizontal bar's rows are 271..285 and end at the toolbox's x 0.
-    pressat(L, 0, 280);
-    EXPECT_EQ(state, S_NONE);
-    EXPECT_EQ(screenx, 0);
+    // Resizes stop at 100 pixels a side, so only the width can leave none.
+    map[0].width = 1600;
+    struct {
+        int w, h;
+        int x, y;  // on one of the bars
+    } cases[] = {
+        {100, 300, 0, 280},  // the horizontal bar's rows 271..285, ending at the toolbox's x 0
+        {101, 300, 0, 280},  // one column of map area: the bar answers
+    };
+    for (auto &c : cases) {
+        sendresize(c.w, c.h);
+        screenx = screeny = 0;
+        pressat(L, c.x, c.y);
+        bool refused = c.w - 100 <= 0 || c.h - 14 <= 0;
+        EXPECT_EQ(state == S_NONE, refused) << c.w << "x" << c.h;
+        if (refused) {
+            EXPECT_EQ(screenx, 0) << c.w << "x" << c.h;
+            EXPECT_EQ(screeny, 0) << c.w << "x" << c.h;
+        }
+        releaseat(L, c.x, c.y);
+        changestate(S_NONE);
+    }
     sendresize(900, 600);
 }
 
