@@ -70,10 +70,10 @@ set(CPACK_PACKAGE_CONTACT "The kelvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and viewer for network diagrams")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "kelvane draws network maps: icons of equipment joined by styled links,\n\
- with text labels, in a hierarchy of up to 60 maps that are browsed by\n\
- drilling into objects. Maps are saved together in one file and can be\n\
- exported as SVG, PNG or BMP pictures. kelvaneview opens maps read-only,\n\
- and kelvane-export converts and exports them without a display.")
+with text labels, in a hierarchy of up to 60 maps that are browsed by\n\
+drilling into objects. Maps are saved together in one file and can be\n\
+exported as SVG, PNG or BMP pictures. kelvaneview opens maps read-only,\n\
+and kelvane-export converts and exports them without a display.")
 set(CPACK_DEBIAN_FILE_NAME kelvane_${KELVANE_VERSION}_${KELVANE_DEBARCH}.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KELVANE_DEBARCH})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
