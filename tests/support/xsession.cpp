@@ -330,6 +330,13 @@ void xsession::click(int x, int y, int button)
     release(button);
 }
 
+void xsession::doubleclick(int x, int y)
+{
+    click(x, y);
+    press(1);
+    release(1);
+}
+
 void xsession::drag(int x1, int y1, int x2, int y2, int button, int steps)
 {
     if (button == 1) {

@@ -73,6 +73,8 @@ public:
     void press(int button);
     void release(int button);
     void click(int x, int y, int button = 1);
+    // Two left clicks at (x, y) with no gap: a double click to the program.
+    void doubleclick(int x, int y);
     // A press at (x1, y1), motion in `steps` steps to (x2, y2), the release.
     void drag(int x1, int y1, int x2, int y2, int button = 1, int steps = 8);
     // Holds or lets go a modifier key ("Shift_L", "Control_L") around clicks.
