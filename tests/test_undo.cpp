@@ -19,9 +19,13 @@
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
+#include "support/navfixture.h"
+#include "manip/linkdrag.h"
+#include "panels/toolbox.h"
 #include "test_editdoc.h"
 #include "manip/drag.h"
 #include "panels/prompts.h"
+#include "view/map.h"
 #include "view/viewport.h"
 
 namespace {
@@ -623,6 +627,399 @@ TEST_F(UndoGesture, UndoInTheMiddleOfADragAbandonsItFirst)
     redolast();
     EXPECT_EQ(map[0].obj[1].x, 360);
     EXPECT_EQ(map[0].obj[0].x, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the keys and whole operations through the real dispatcher ----
+
+enum { UNDO, REDO };
+
+struct undokey {
+    const char *name;
+    int sym, unicode, mods, redo;
+};
+// As X delivers them: Ctrl turns a letter into its control character, and
+// a translation that keeps the letter under Ctrl must act the same.
+const undokey undokeys[] = {
+    {"u", SDLK_u, 'u', KMOD_NONE, UNDO},
+    {"ctrl+z", SDLK_z, 0x1a, KMOD_LCTRL, UNDO},
+    {"ctrl+z letter", SDLK_z, 'z', KMOD_RCTRL, UNDO},
+    {"shift+u", SDLK_u, 'U', KMOD_LSHIFT, REDO},
+    {"shift+u unshifted", SDLK_u, 'u', KMOD_RSHIFT, REDO},
+    {"ctrl+y", SDLK_y, 0x19, KMOD_LCTRL, REDO},
+    {"ctrl+y letter", SDLK_y, 'y', KMOD_RCTRL, REDO},
+};
+
+void presskey(const undokey &k) { sendkey((SDLKey)k.sym, (Uint16)k.unicode, (SDLMod)k.mods); }
+void undokey_u() { sendkey(SDLK_u, 'u'); }
+void redokey_U() { sendkey(SDLK_u, 'U', KMOD_LSHIFT); }
+void returnkey() { sendkey(SDLK_RETURN, '\r'); }
+
+std::string shownstatus()
+{
+    std::string s = statustext;
+    if (!s.empty() && s.back() == '\n')
+        s.pop_back();
+    return s;
+}
+
+// Map 0: object 0 (child map 1), object 1, a link from 0 to 1 along y 100,
+// a text item; map 1: an object and a text item; map 2 empty.
+void buildthreemaps()
+{
+    freshnavigation();
+    putobject(0, 100, 100, 20, 20, 1);
+    putobject(0, 300, 100, 20, 20);
+    putlink(0, 1);
+    puttext("hello", 50, 50);
+    addmaps(2);
+    curmap = 1;
+    putobject(2, 200, 200, 20, 20);
+    puttext("inside", 400, 300);
+    curmap = 0;
+    grid = FALSE;
+    setmod(FALSE);
+    undoreset();
+    drawmap(TRUE);
+}
+
+void mdrag(Uint8 button, int x1, int y1, int x2, int y2)
+{
+    pressat(button, x1, y1);
+    moveto((x1 + x2) / 2, (y1 + y2) / 2, SDL_BUTTON(button));
+    moveto(x2, y2, SDL_BUTTON(button));
+    releaseat(button, x2, y2);
+    oldticks = SDL_GetTicks() - 1000;
+}
+
+void shiftclicktool(int b)
+{
+    holdshift(true);
+    clickat(SDL_BUTTON_LEFT, toolx(b), tooly(b));
+    holdshift(false);
+}
+
+struct operationcase {
+    const char *name;
+    std::function<void()> op;
+    const char *label;
+    int newbase = FALSE;  // its result counts as unmodified, as a fresh document
+};
+
+const operationcase operations[] = {
+    {"place", [] { sendkey(SDLK_a, 'a'); clickat(SDL_BUTTON_LEFT, 500, 300); }, "object placed"},
+    {"delete", [] { clickat(SDL_BUTTON_LEFT, 310, 110); sendkey(SDLK_DELETE, 127); }, "object deleted"},
+    {"typed", [] { sendkey(SDLK_t, 't'); clickat(SDL_BUTTON_LEFT, 500, 200); typetext("Hub A"); returnkey(); },
+     "text created"},
+    {"edited", [] { clickat(SDL_BUTTON_LEFT, 60, 55); sendkey(SDLK_e, 'e'); typetext("!"); returnkey(); },
+     "text edited"},
+    {"textresize", [] { mdrag(SDL_BUTTON_RIGHT, 60, 55, 90, 80); }, "text resized"},
+    {"linkdrawn", [] { mdrag(SDL_BUTTON_MIDDLE, 310, 110, 110, 110); }, "link created"},
+    {"style", [] { clickat(SDL_BUTTON_LEFT, 200, 100); defthickness = 3; clickat(SDL_BUTTON_LEFT, toolx(8), 67); },
+     "link style changed"},
+    {"colour", [] { clickat(SDL_BUTTON_LEFT, 200, 100); fgcol = blue; clickat(SDL_BUTTON_LEFT, toolx(6), tooly(6)); },
+     "link colour changed"},
+    {"fill",
+     [] {
+         clickat(SDL_BUTTON_LEFT, 110, 110);
+         objfillcol = green;
+         objfillcol.unused |= COL_SET;
+         clickat(SDL_BUTTON_LEFT, toolx(7), tooly(7));
+     },
+     "fill colour changed"},
+    {"type",
+     [] {
+         clickat(SDL_BUTTON_LEFT, 110, 110);
+         clickat(SDL_BUTTON_RIGHT, toolx(1), tooly(1));
+         clickat(SDL_BUTTON_LEFT, 800 + 33 + 10, 450 + 10);  // the palette's second cell
+     },
+     "object type changed"},
+    {"match", [] { clickat(SDL_BUTTON_LEFT, 310, 110); sendkey(SDLK_x, 'x'); clickat(SDL_BUTTON_LEFT, 110, 110); },
+     "object moved"},
+    {"flow", [] { clickat(SDL_BUTTON_RIGHT, toolx(11), tooly(11)); clickat(SDL_BUTTON_LEFT, 110, 110); },
+     "flow mark changed"},
+    {"paste", [] { sendkey(SDLK_c, 'c'); changemap(2); sendkey(SDLK_p, 'p'); }, "items pasted"},
+    {"drill", [] { clickat(SDL_BUTTON_LEFT, 310, 110); sendkey(SDLK_d, 'd'); sendkey(SDLK_ESCAPE, 27); },
+     "map created"},
+    {"rename",
+     [] {
+         clickat(SDL_BUTTON_LEFT, 850, mapnamey());
+         sendkey(SDLK_u, 0x15, KMOD_LCTRL);
+         typetext("Core");
+         returnkey();
+     },
+     "map renamed"},
+    {"mapdelete", [] { clickat(SDL_BUTTON_LEFT, 110, 110); sendkey(SDLK_d, 'd'); shiftclicktool(14); }, "map deleted"},
+    {"clear", [] { shiftclicktool(15); }, "document cleared", TRUE},
+};
+
+class UndoDispatch : public ::testing::Test {
+protected:
+    void SetUp() override { buildthreemaps(); }
+    void TearDown() override
+    {
+        holdshift(false);
+        readonly = FALSE;
+        state = S_NONE;
+        freebg();
+        freeshadow();
+    }
+};
+
+TEST_F(UndoDispatch, EveryOperationIsOneStepUndoneAndRedoneByTheKeys)
+{
+    for (const operationcase &c : operations) {
+        buildthreemaps();
+        std::string before = docbytes();
+        c.op();
+        std::string after = docbytes();
+        ASSERT_NE(before, after) << c.name << ": " << statustext;
+        ASSERT_EQ(undocount(), 1) << c.name << ": " << statustext;
+        int stepmap = curmap;
+        changemap(stepmap == 2 ? 1 : 2);
+        undokey_u();
+        EXPECT_EQ(shownstatus(), std::string("Undone: ") + c.label + " (0 more).") << c.name;
+        EXPECT_EQ(infoflash, 255) << c.name;
+        EXPECT_EQ(state, S_NONE) << c.name;
+        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(modified, c.newbase) << c.name;
+        redokey_U();
+        EXPECT_EQ(shownstatus(), std::string("Redone: ") + c.label + " (0 more).") << c.name;
+        EXPECT_EQ(docbytes(), after) << c.name;
+        EXPECT_EQ(modified, c.newbase ? FALSE : TRUE) << c.name;
+        EXPECT_EQ(curmap, stepmap) << c.name;
+        EXPECT_EQ(undocount(), 1) << c.name;
+        EXPECT_EQ(redocount(), 0) << c.name;
+    }
+}
+
+// What moves around, selects or sets defaults changes no map: no step.
+const operationcase nonsteps[] = {
+    {"drill into a child and back", [] { clickat(SDL_BUTTON_LEFT, 110, 110); sendkey(SDLK_d, 'd');
+         sendkey(SDLK_BACKSPACE, 8); }, nullptr},
+    {"change maps", [] { changemap(2); changemap(1); }, nullptr},
+    {"scroll", [] { sendkey(SDLK_END, 0); sendkey(SDLK_HOME, 0); sendkey(SDLK_PAGEDOWN, 0);
+         sendkey(SDLK_PERIOD, '.'); sendkey(SDLK_COMMA, ','); }, nullptr},
+    {"select", [] { clickat(SDL_BUTTON_LEFT, 110, 110); clickat(SDL_BUTTON_LEFT, 200, 100);
+         clickat(SDL_BUTTON_LEFT, 60, 55); clickat(SDL_BUTTON_LEFT, 600, 400); }, nullptr},
+    {"press and release in place", [] { clickat(SDL_BUTTON_LEFT, 110, 110);
+         clickat(SDL_BUTTON_RIGHT, 110, 110); }, nullptr},
+    {"grid", [] { sendkey(SDLK_g, 'g'); sendkey(SDLK_SEMICOLON, ';'); clickat(SDL_BUTTON_LEFT, toolx(5), tooly(5)); },
+     nullptr},
+    {"type default", [] { sendkey(SDLK_3, '3'); clickat(SDL_BUTTON_LEFT, 800 + 33 + 10, 450 + 10); }, nullptr},
+    {"colour defaults", [] {
+         clickat(SDL_BUTTON_RIGHT, toolx(6), tooly(6));
+         clickat(SDL_BUTTON_LEFT, 300, 300);
+         clickat(SDL_BUTTON_RIGHT, toolx(7), tooly(7));
+         clickat(SDL_BUTTON_LEFT, 200, 200);
+     }, nullptr},
+    {"link defaults", [] { clickat(SDL_BUTTON_RIGHT, toolx(8), 67); clickat(SDL_BUTTON_RIGHT, toolx(8), 86); }, nullptr},
+    {"flows shown", [] { sendkey(SDLK_f, 'f'); sendkey(SDLK_f, 'f'); }, nullptr},
+    {"copy source", [] { sendkey(SDLK_c, 'c'); clickat(SDL_BUTTON_LEFT, 110, 110); sendkey(SDLK_c, 'c'); }, nullptr},
+};
+
+TEST_F(UndoDispatch, WhatChangesNoMapRecordsNothing)
+{
+    for (const operationcase &c : nonsteps) {
+        buildthreemaps();
+        std::string before = docbytes();
+        c.op();
+        changestate(S_NONE);
+        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(undocount(), 0) << c.name;
+        EXPECT_EQ(undobytes(), 0u) << c.name;
+        undokey_u();
+        EXPECT_EQ(shownstatus(), "Nothing to undo.") << c.name;
+        EXPECT_EQ(errorflash, 255) << c.name;
+        redokey_U();
+        EXPECT_EQ(shownstatus(), "Nothing to redo.") << c.name;
+    }
+}
+
+// A state entered the way the program enters it.
+struct statecase {
+    int state;
+    std::function<void()> enter;
+};
+
+const statecase commandstates[] = {
+    {S_NONE, [] {}},
+    {S_ADDOBJ, [] { sendkey(SDLK_a, 'a'); }},
+    {S_ADDTEXT, [] { sendkey(SDLK_t, 't'); }},
+    {S_CHANGETYPE, [] { selectitem(T_OBJECT, 0); sendkey(SDLK_m, 'm'); }},
+    {S_MATCHX, [] { selectitem(T_OBJECT, 0); sendkey(SDLK_x, 'x'); }},
+    {S_MATCHY, [] { selectitem(T_TEXT, 0); sendkey(SDLK_y, 'y'); }},
+    {S_MATCHSIZE, [] { selectitem(T_OBJECT, 1); sendkey(SDLK_b, 'b'); }},
+    {S_FLOWS, [] { clickat(SDL_BUTTON_RIGHT, toolx(11), tooly(11)); }},
+    {S_PICKFGCOL, [] { clickat(SDL_BUTTON_RIGHT, toolx(6), tooly(6)); }},
+    {S_PICKFILLCOL, [] { clickat(SDL_BUTTON_RIGHT, toolx(7), tooly(7)); }},
+    {S_MAPLINK, [] { selectitem(T_OBJECT, 1); clickat(SDL_BUTTON_LEFT, toolx(13), tooly(13)); }},
+    {S_CONFIRMQUIT, [] { SDL_Event e; memset(&e, 0, sizeof e); e.type = SDL_QUIT; sendevent(e); }},
+};
+
+TEST_F(UndoDispatch, EachKeyActsInEveryStateThatIsNoTextEntry)
+{
+    for (const statecase &s : commandstates)
+        for (const undokey &k : undokeys) {
+            std::string what = std::string(k.name) + " in state " + std::to_string(s.state);
+            buildthreemaps();
+            // two steps, the document modified between them (the quit prompt needs that)
+            std::string first = docbytes();
+            mdrag(SDL_BUTTON_LEFT, 305, 105, 365, 165);
+            std::string middle = docbytes();
+            mdrag(SDL_BUTTON_LEFT, 370, 170, 400, 250);
+            std::string last = docbytes();
+            ASSERT_EQ(undocount(), 2) << what;
+            if (k.redo)
+                undolast();
+            s.enter();
+            ASSERT_EQ(state, s.state) << what;
+            presskey(k);
+            EXPECT_EQ(state, S_NONE) << what;
+            EXPECT_EQ(done, FALSE) << what;
+            EXPECT_EQ(shownstatus(), k.redo ? "Redone: object moved (0 more)." : "Undone: object moved (1 more).")
+                << what;
+            EXPECT_EQ(infoflash, 255) << what;
+            EXPECT_EQ(docbytes(), k.redo ? last : middle) << what;
+            EXPECT_EQ(undocount(), k.redo ? 2 : 1) << what;
+            EXPECT_EQ(redocount(), k.redo ? 0 : 1) << what;
+            if (!k.redo) {
+                presskey(k);
+                EXPECT_EQ(docbytes(), first) << what;
+            }
+            // with nothing left in that direction: the red notice
+            presskey(k);
+            EXPECT_EQ(shownstatus(), k.redo ? "Nothing to redo." : "Nothing to undo.") << what;
+            EXPECT_EQ(errorflash, 255) << what;
+            EXPECT_EQ(docbytes(), k.redo ? last : first) << what;
+        }
+}
+
+const statecase entrystates[] = {
+    {S_TYPETEXT, [] { sendkey(SDLK_t, 't'); clickat(SDL_BUTTON_LEFT, 500, 200); }},
+    {S_EDITTEXT, [] { selectitem(T_TEXT, 0); sendkey(SDLK_e, 'e'); }},
+    {S_SAVE, [] { sendkey(SDLK_s, 's'); }},
+    {S_LOAD, [] { sendkey(SDLK_l, 'l'); }},
+    {S_RENAMEMAP, [] { clickat(SDL_BUTTON_LEFT, 850, mapnamey()); }},
+    {S_SEARCH, [] { sendkey(SDLK_SLASH, '/'); }},
+};
+
+TEST_F(UndoDispatch, InTheTextEntriesTheKeysKeepTheirLineEditing)
+{
+    for (const statecase &s : entrystates) {
+        buildthreemaps();
+        mdrag(SDL_BUTTON_LEFT, 305, 105, 365, 165);
+        std::string after = docbytes();
+        ASSERT_EQ(undocount(), 1);
+        s.enter();
+        ASSERT_EQ(state, s.state);
+        sendkey(SDLK_u, 0x15, KMOD_LCTRL);  // Ctrl + U empties the line before the cursor
+        EXPECT_STREQ(text, "") << s.state;
+        sendkey(SDLK_u, 'u');
+        sendkey(SDLK_u, 'U', KMOD_LSHIFT);
+        sendkey(SDLK_u, 'u', KMOD_RSHIFT);
+        sendkey(SDLK_z, 0x1a, KMOD_LCTRL);
+        sendkey(SDLK_y, 0x19, KMOD_LCTRL);
+        EXPECT_STREQ(text, "uUU") << s.state;
+        EXPECT_EQ(state, s.state);
+        EXPECT_EQ(undocount(), 1) << s.state;
+        EXPECT_EQ(redocount(), 0) << s.state;
+        EXPECT_EQ(docbytes(), after) << s.state;
+        sendkey(SDLK_ESCAPE, 27);
+        ASSERT_EQ(state, S_NONE);
+        undokey_u();
+        EXPECT_EQ(shownstatus(), "Undone: object moved (0 more).") << s.state;
+    }
+}
+
+// A drag under way when the key comes: started, moved twice, then the key.
+struct dragcase {
+    const char *name;
+    int state;
+    Uint8 button;
+    int x, y;
+    std::function<void()> before;
+};
+
+const dragcase drags[] = {
+    {"move object", S_MOVEOBJ, SDL_BUTTON_LEFT, 110, 112, [] {}},
+    {"resize object", S_RESIZEOBJ, SDL_BUTTON_RIGHT, 115, 115, [] {}},
+    {"draw link", S_DRAWLINK, SDL_BUTTON_MIDDLE, 110, 110, [] {}},
+    {"move text", S_MOVETEXT, SDL_BUTTON_LEFT, 60, 55, [] {}},
+    {"resize text", S_RESIZETEXT, SDL_BUTTON_RIGHT, 60, 55, [] {}},
+    {"move link", S_MOVELINK, SDL_BUTTON_LEFT, 200, 100, [] {}},
+    {"move bend point", S_MOVELINKPOINT, SDL_BUTTON_LEFT, 200, 160,
+     [] {
+         // a bend point at (200, 160) on the selected link
+         map[0].olink[0].point[0] = {200, 160};
+         map[0].olink[0].npoints = 1;
+     }},
+};
+
+TEST_F(UndoDispatch, KeysDuringADragAbandonItWithoutATrace)
+{
+    for (const dragcase &d : drags)
+        for (const undokey &k : undokeys) {
+            std::string what = std::string(k.name) + " during " + d.name;
+            buildthreemaps();
+            putobject(0, 600, 400, 20, 20);
+            d.before();
+            setmod(FALSE);
+            undoreset();
+            drawmap(TRUE);
+            std::string original = docbytes();
+            // the step: an object away from the dragged items moved
+            mdrag(SDL_BUTTON_LEFT, 605, 405, 665, 465);
+            std::string moved = docbytes();
+            if (k.redo)
+                undolast();
+            std::string expect = k.redo ? moved : original;
+            // the window as the key leaves it without a drag
+            presskey(k);
+            std::vector<Uint32> clean = editdoc::grab();
+            if (k.redo)
+                undolast();
+            else
+                redolast();
+            std::string atdrag = docbytes();
+            if (d.state == S_MOVELINKPOINT)
+                selectitem(T_LINK, 0);
+            pressat(d.button, d.x, d.y);
+            moveto(d.x + 40, d.y + 30, SDL_BUTTON(d.button));
+            moveto(d.x + 70, d.y + 50, SDL_BUTTON(d.button));
+            ASSERT_EQ(state, d.state) << what;
+            presskey(k);
+            EXPECT_EQ(state, S_NONE) << what;
+            EXPECT_EQ(shadow, nullptr) << what;
+            EXPECT_EQ(bg, nullptr) << what;
+            EXPECT_EQ(linebg, nullptr) << what;
+            EXPECT_EQ(docbytes(), expect) << what;
+            EXPECT_EQ(editdoc::grab(), clean) << what;
+            // the release that follows applies nothing
+            releaseat(d.button, d.x + 70, d.y + 50);
+            oldticks = SDL_GetTicks() - 1000;
+            EXPECT_EQ(docbytes(), expect) << what;
+            EXPECT_EQ(undocount() + redocount(), 1) << what;
+        }
+}
+
+TEST_F(UndoDispatch, TheViewerHasNoUndo)
+{
+    mdrag(SDL_BUTTON_LEFT, 305, 105, 365, 165);
+    ASSERT_EQ(undocount(), 1);
+    std::string after = docbytes();
+    readonly = TRUE;
+    snprintf(statustext, sizeof statustext, "%s", "Ready.");
+    for (const undokey &k : undokeys) {
+        presskey(k);
+        EXPECT_EQ(docbytes(), after) << k.name;
+        EXPECT_STREQ(statustext, "Ready.") << k.name;
+        EXPECT_EQ(undocount(), 1) << k.name;
+        EXPECT_EQ(redocount(), 0) << k.name;
+    }
 }
 
 }  // namespace

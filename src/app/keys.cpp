@@ -11,6 +11,7 @@
 #include "doc/items.h"
 #include "doc/linkstyle.h"
 #include "doc/search.h"
+#include "doc/undo.h"
 #include "io/mapfile.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"
@@ -528,6 +529,8 @@ static void cmdraisefast(const keypress_t &)
     if (!readonly)
         raiseselected(tenth());
 }
+static void cmdundo(const keypress_t &) { undolast(); }
+static void cmdredo(const keypress_t &) { redolast(); }
 
 // When a command row applies.
 enum { ANYSTATE, NORMALSTATE, OBJECTORTEXT, ANYITEM };
@@ -554,6 +557,12 @@ struct keycommand_t {
 static constexpr keycommand_t keycommands[] = {
     {sym(SDLK_HOME), nokey(), ANYSTATE, cmdhome},
     {sym(SDLK_END), nokey(), ANYSTATE, cmdend},
+    // Before the letter rows: a translation that keeps the letter under Ctrl
+    // still undoes or redoes.
+    {ch('u'), nokey(), ANYSTATE, cmdundo},
+    {ctrlsym(SDLK_z), nokey(), ANYSTATE, cmdundo},
+    {ch('U'), nokey(), ANYSTATE, cmdredo},
+    {ctrlsym(SDLK_y), nokey(), ANYSTATE, cmdredo},
     {ch('a'), nokey(), NORMALSTATE, cmdaddobject},
     {ch('/'), nokey(), NORMALSTATE, cmdsearchprompt},
     {ch('n'), nokey(), ANYSTATE, cmdsearchnext},

@@ -15,6 +15,7 @@
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/undo.h"
 #include "panels/statusbar.h"
 #include "view/viewport.h"
 
@@ -50,6 +51,8 @@ void freshdocument()
     text[0] = '\0';
     textpos = text;
     initvars();
+    // A fresh document has nothing to undo, not even the clearing.
+    undoreset();
 }
 
 std::string programpath(const std::string &name) { return std::string(KELVANE_BINDIR) + "/" + name; }
