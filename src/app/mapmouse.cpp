@@ -633,14 +633,16 @@ void mapmrelease(int x, int y, int mx, int my)
     }
 }
 
-void maprrelease(int x, int y, int, int)
+void maprrelease(int x, int y, int mx, int my)
 {
     if (state == S_RESIZEOBJ) {
         endresize(x, y);
         changestate(S_NONE);
         drawmap(TRUE);
     } else if (state == S_RESIZETEXT) {
-        endtextresize(x, y);
+        // Map coordinates, as the press was taken: the size follows the
+        // pointer also when the view is scrolled.
+        endtextresize(mx, my);
         changestate(S_NONE);
     }
 }
