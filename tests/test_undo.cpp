@@ -667,7 +667,8 @@ std::string shownstatus()
 }
 
 // Map 0: object 0 (child map 1), object 1, a link from 0 to 1 along y 100,
-// a text item; map 1: an object and a text item; map 2 empty.
+// a text item; map 1: two objects, a text item and a link between the
+// objects bent at (300, 260); map 2 empty.
 void buildthreemaps()
 {
     freshnavigation();
@@ -679,6 +680,10 @@ void buildthreemaps()
     curmap = 1;
     putobject(2, 200, 200, 20, 20);
     puttext("inside", 400, 300);
+    putobject(1, 400, 200, 20, 20);
+    putlink(0, 1);
+    map[1].olink[0].point[0] = {300, 260};
+    map[1].olink[0].npoints = 1;
     curmap = 0;
     grid = FALSE;
     setmod(FALSE);
@@ -718,6 +723,16 @@ const operationcase operations[] = {
      "text edited"},
     {"textresize", [] { mdrag(SDL_BUTTON_RIGHT, 60, 55, 90, 80); }, "text resized"},
     {"linkdrawn", [] { mdrag(SDL_BUTTON_MIDDLE, 310, 110, 110, 110); }, "link created"},
+    {"bendmove", [] { changemap(1); clickat(SDL_BUTTON_LEFT, 250, 230); mdrag(SDL_BUTTON_LEFT, 300, 260, 330, 300); },
+     "bend point moved"},
+    {"benddelete",
+     [] {
+         changemap(1);
+         clickat(SDL_BUTTON_LEFT, 250, 230);
+         clickat(SDL_BUTTON_LEFT, 300, 260);
+         sendkey(SDLK_DELETE, 127);
+     },
+     "bend point deleted"},
     {"style", [] { clickat(SDL_BUTTON_LEFT, 200, 100); defthickness = 3; clickat(SDL_BUTTON_LEFT, toolx(8), 67); },
      "link style changed"},
     {"colour", [] { clickat(SDL_BUTTON_LEFT, 200, 100); fgcol = blue; clickat(SDL_BUTTON_LEFT, toolx(6), tooly(6)); },
