@@ -10,7 +10,9 @@
 #include "doc/document.h"
 #include "panels/prompts.h"
 #include "raster/raster.h"
+#include "panels/toolbox.h"
 #include "support/fixture.h"
+#include "view/map.h"
 #include "view/viewport.h"
 
 static bool is(int x, int y, SDL_Color c) { return pixelis(screen, x, y, c.r, c.g, c.b); }
@@ -316,6 +318,57 @@ TEST_F(Prompts, ChartFollowsTheMapsExtent)
     EXPECT_TRUE(is(18 * 21 + 8, 72 + 8, 0, 216, 255));  // cell 109, the last
     EXPECT_TRUE(is(18 * 22 + 8, 8, MARK));
     EXPECT_TRUE(is(8, 90 + 8, MARK));
+}
+
+TEST_F(Prompts, OnAMapLargerThanTheWindowTheChartStaysInTheMapArea)
+{
+    // Laid out on the visible 800 x 586, not on the map's 3000 x 2000: 44
+    // columns, 32 rows, every cell left of the panel and above the bar.
+    const SDL_Color MARK = {100, 100, 100, 0};
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, MARK.r, MARK.g, MARK.b));
+    map[curmap].width = 3000;
+    map[curmap].height = 2000;
+    drawcolorchart(screen);
+    EXPECT_TRUE(is(chartx(44), charty(44), 0, 96, 0));     // second row, first column
+    EXPECT_TRUE(is(chartx(1340), charty(1340), 15, 15, 15));  // the last grey, row 30
+    EXPECT_TRUE(is(18 * 44 + 3, 8, MARK));
+    EXPECT_TRUE(is(810, 8, MARK));
+    EXPECT_TRUE(is(8, 590, MARK));
+}
+
+TEST_F(Prompts, OnAMapLargerThanTheWindowTheTitleStaysAboveTheField)
+{
+    // A quarter of the visible 586 rows, not of the map's 2000.
+    map[curmap].height = 2000;
+    openprompt(S_LOAD, "");
+    showfiledialog();
+    EXPECT_GT(count(0, 146, 799, 169, black), 0);
+    EXPECT_EQ(count(1, 170, 798, 290, black), 0);
+}
+
+TEST_F(Prompts, EveryChartCellCanBeClickedOnALargeMap)
+{
+    map[curmap].width = 3000;
+    map[curmap].height = 2000;
+    changestate(S_PICKFGCOL);
+    drawmap(TRUE);
+    // Cell 100, (0, 216, 24): row 2, column 12; laid out on the whole map
+    // it would lie 1800 pixels to the right. Picked as the window holds it.
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = (Uint16)chartx(100);
+    e.button.y = (Uint16)charty(100);
+    sendevent(e);
+    e.type = e.button.type = SDL_MOUSEBUTTONUP;
+    sendevent(e);
+    EXPECT_EQ(state, S_NONE);
+    Uint8 r, g, b;
+    SDL_GetRGB(SDL_MapRGB(screen->format, 0, 216, 24), screen->format, &r, &g, &b);
+    EXPECT_EQ(fgcol.r, r);
+    EXPECT_EQ(fgcol.g, g);
+    EXPECT_EQ(fgcol.b, b);
 }
 
 TEST_F(Prompts, YesNoQuestion)
