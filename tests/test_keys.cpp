@@ -411,6 +411,23 @@ TEST_F(Keys, RenameStoresTheNameAndMarksTheDocument)
     EXPECT_EQ(modified, TRUE);
 }
 
+TEST_F(Keys, SearchMessagesShowTheStringAndTheMapNameLiterally)
+{
+    snprintf(map[curmap].name, TEXTLEN, "%s", "Core %d");
+    addtext("cpu 5%s load", 50, 50);
+    typechar('/');
+    typetext("5%s");
+    ret();
+    EXPECT_EQ(shown(), "Found '5%s' in text object #0 (map 'Core %d')");
+    typechar('/');
+    typetext("%n%s");
+    ret();
+    EXPECT_EQ(shown(), "Not found: '%n%s'");
+    typechar('n');
+    EXPECT_EQ(shown(), "Not foundnext: '%n%s'");
+    searchflash = 0;
+}
+
 TEST_F(Keys, ModeKeysWaitForTheNormalState)
 {
     struct {
