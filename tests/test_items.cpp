@@ -4,6 +4,8 @@
 
 #include "doc/items.h"
 #include "doc/linkstyle.h"
+#include "io/mapfile.h"
+#include "manip/linkdrag.h"
 #include "test_editdoc.h"
 
 using namespace editdoc;
@@ -439,5 +441,56 @@ TEST_F(LinkStyle, DeletingASelectedPointMovesTheSelection)
         if (c.npoints == 3 && c.del == 0) {
             EXPECT_EQ(l->point[0].x, 110);
         }
+    }
+}
+
+// A file as people have them: object 0 stacked twice, objects 1 and 2 not
+// at all (so neither drawn nor found under the pointer). It loads as
+// written; a link between the two and a deletion by the Delete key keep
+// every entry naming an item.
+TEST_F(Items, ALoadedMapWithABrokenStackingListIsEditedSoundly)
+{
+    addobj(100, 100, 40, 40);
+    addobj(300, 100, 40, 40);
+    addobj(500, 100, 40, 40);
+    addtext("t", 300, 400, 10);
+    m()->thing[1] = {0, T_OBJECT};
+    m()->thing[2] = {0, T_TEXT};
+    m()->numthings = 3;
+    std::string path = makescratchdir() + "/broken.map";
+    snprintf(text, sizeof text, "%s", path.c_str());
+    ASSERT_EQ(savemap(), 0) << statustext;
+    fresh();
+    snprintf(text, sizeof text, "%s", path.c_str());
+    ASSERT_EQ(loadmap(), 0) << statustext;
+    ASSERT_EQ(m()->numobjects, 3);
+    ASSERT_EQ(m()->numthings, 3);
+    ASSERT_EQ(m()->thing[1].id, 0);
+    ASSERT_EQ(m()->thing[1].type, T_OBJECT);
+    // Objects 1 and 2 have no entry: the link goes to the bottom.
+    startobj = 1;
+    endobj = 2;
+    ASSERT_EQ(endlink(0, 0), 0);
+    ASSERT_EQ(m()->numlinks, 1);
+    thing_t linked[] = {{0, T_LINK}, {0, T_OBJECT}, {0, T_OBJECT}, {0, T_TEXT}};
+    ASSERT_EQ(m()->numthings, 4);
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(m()->thing[k].id, linked[k].id) << k;
+        EXPECT_EQ(m()->thing[k].type, linked[k].type) << k;
+    }
+    // Object 0 selected and deleted: both its entries go, the others are
+    // renumbered, and the link now joins objects 0 and 1.
+    click(120, 120);
+    ASSERT_EQ(m()->selecteditem, 0);
+    key(SDLK_DELETE, 127);
+    EXPECT_EQ(m()->numobjects, 2);
+    EXPECT_EQ(m()->olink[0].srcobj, 0);
+    EXPECT_EQ(m()->olink[0].dstobj, 1);
+    EXPECT_EQ(status(), "Deleted object #0.");
+    thing_t deleted[] = {{0, T_LINK}, {0, T_TEXT}};
+    ASSERT_EQ(m()->numthings, 2);
+    for (int k = 0; k < 2; k++) {
+        EXPECT_EQ(m()->thing[k].id, deleted[k].id) << k;
+        EXPECT_EQ(m()->thing[k].type, deleted[k].type) << k;
     }
 }
