@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # sdl12-compat (SDL 1.2 on SDL 2), installed by the deps step beside the classic library.
 COMPATDIR ?= $(firstword $(wildcard /usr/lib/*/sdl12-compat))
 
-.PHONY: all build deps run test test-plain test-asan test-compat bench icons clean install uninstall package
+.PHONY: all build deps run test test-plain test-asan test-compat storm bench icons clean install uninstall package
 
 all: build
 
@@ -60,6 +60,13 @@ uninstall:
 # $(BUILD)/kelvane_<version>_<arch>.deb
 package: build
 	cd $(BUILD) && cpack
+
+# A long storm of random input with a seed from the clock; the seed is in
+# the report of a finding, so that the run can be repeated.
+STORMTIME ?= 600
+storm: build
+	@seed=$$(date +%s); echo "storm seed $$seed, $(STORMTIME) seconds"; \
+	  KELVANEDIR=$(CURDIR)/$(BUILD)/data ./$(BUILD)/kelvane-storm -s $$seed -t $(STORMTIME) $(STORMFILE)
 
 bench: build
 	KELVANEDIR=$(CURDIR)/$(BUILD)/data ./$(BUILD)/kelvane-bench

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "app/mapmouse.h"
+#include "doc/check.h"
 #include "doc/hierarchy.h"
 #include "doc/items.h"
 #include "manip/drag.h"
@@ -90,6 +91,9 @@ TEST_F(MapMouse, ThePressOnEmptyMapIsReadyAndItsReleaseDeselects)
     EXPECT_EQ(m()->selecteditem, -1);
     EXPECT_EQ(m()->selecteditemtype, 0);
     EXPECT_EQ(status(), "Objects/lines deselected.");
+    // Type 0 without an item is no selection: the document stays consistent.
+    char why[256];
+    EXPECT_EQ(checkdocument(why, sizeof why), 0) << why;
 }
 
 TEST_F(MapMouse, TheWheelRestacksTheSelection)
@@ -485,6 +489,9 @@ TEST_F(MapMouse, ADoubleClickOnAnObjectWithoutChildIsRefused)
     EXPECT_EQ(m()->selecteditem, -1);
     EXPECT_EQ(state, S_NONE);
     EXPECT_EQ(m()->obj[0].x, 100);
+    // The selection's type stays behind without its item: still consistent.
+    char why[256];
+    EXPECT_EQ(checkdocument(why, sizeof why), 0) << why;
 }
 
 TEST_F(MapMouse, ADoubleClickOnATextEditsIt)

@@ -55,8 +55,10 @@ static int checkitems(const map_t *m, int mi, char *why, size_t n)
 static int checkselection(const map_t *m, int mi, char *why, size_t n)
 {
     int item = m->selecteditem;
+    // No item is no selection, whatever type a deselection left behind.
+    if (item == -1)
+        return 0;
     switch (m->selecteditemtype) {
-    case -1: return 0;
     case T_OBJECT:
         return inrange(item, m->numobjects) ? 0 : bad(why, n, "map %d: selected object %d is missing", mi, item);
     case T_TEXT:
@@ -69,7 +71,7 @@ static int checkselection(const map_t *m, int mi, char *why, size_t n)
         if (!inrange(m->selectedlinkpoint, m->olink[item].npoints))
             return bad(why, n, "map %d: selected point %d of link %d is missing", mi, m->selectedlinkpoint, item);
         return 0;
-    default: return bad(why, n, "map %d: selection of type %d", mi, m->selecteditemtype);
+    default: return bad(why, n, "map %d: item %d selected with type %d", mi, item, m->selecteditemtype);
     }
 }
 
