@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "io/mapfile.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
 #include "support/xsession.h"
@@ -43,6 +45,27 @@ void drillnew(xsession &s, int type, int x, int y, const std::string &name)
 }
 
 void goback(xsession &s) { s.click(850, gobacky()); }
+
+// Pixels spread over the palette, to see it redrawn after a scroll.
+std::vector<long> palettelook(xsession &s)
+{
+    std::vector<long> v;
+    for (int y = 445; y < 600; y += 11)
+        for (int x = 803; x < 900; x += 7)
+            v.push_back(s.pixel(x, y));
+    return v;
+}
+
+// Waits until the palette no longer looks like `before`; FALSE on timeout.
+bool waitpalettechange(xsession &s, const std::vector<long> &before)
+{
+    for (int i = 0; i < 500; i++) {
+        if (palettelook(s) != before)
+            return true;
+        s.pause(10);
+    }
+    return false;
+}
 }  // namespace
 
 TEST(XNavigation, ThreeLevelsBuiltAndWalkedWithTheMouse)
@@ -110,4 +133,61 @@ TEST(XNavigation, ThreeLevelsBuiltAndWalkedWithTheMouse)
     EXPECT_EQ(map[2].obj[0].x, 450);
     EXPECT_EQ(map[2].obj[0].y, 300);
     EXPECT_EQ(map[2].obj[0].child, -1);
+}
+
+TEST(XNavigation, ScrollbarsPaletteWheelAndRenameWithTheMouse)
+{
+    xsession s;
+    ASSERT_TRUE(s.startserver()) << s.why;
+    // A map whose only object, 40 x 40 at (1500, 1000), makes it 1740 x 1240.
+    freshdocument();
+    putobject(0, 1500, 1000, 40, 40);
+    snprintf(text, sizeof text, "%s", (s.dir + "/start.map").c_str());
+    ASSERT_EQ(savemap(), 0);
+    ASSERT_TRUE(s.startprogram({"start.map"})) << s.why;
+    ASSERT_TRUE(s.waitcaption("start.map ")) << s.why;
+
+    // The horizontal bar (rows 571..585) dragged to x 500: 500 / 800 * 1740
+    // - 400 = 687.5. The vertical bar (columns 785..799) pressed at y 300:
+    // 300 / 571 * 1240 - 285 = 366.5.
+    s.drag(100, 578, 500, 578);
+    s.click(792, 300);
+
+    // The wheel over the palette: down 1, with Shift down 4 (held at 3 of 24
+    // types), up 1: position 2, where the first row's middle cell is type 7.
+    // SDL reads Shift as it handles the wheel, so Shift stays down until
+    // the palette has moved.
+    s.move(830, 500);
+    std::vector<long> at0 = palettelook(s);
+    s.click(830, 500, 5);
+    ASSERT_TRUE(waitpalettechange(s, at0)) << "the wheel did not scroll the palette";
+    std::vector<long> at1 = palettelook(s);
+    s.hold("Shift_L");
+    s.click(830, 500, 5);
+    bool moved = waitpalettechange(s, at1);
+    s.letgo("Shift_L");
+    ASSERT_TRUE(moved) << "Shift + wheel did not scroll the palette";
+    s.click(830, 500, 4);
+    s.click(800 + 33 + 15, 440 + 15);
+    // Window (400, 300) is map (1087, 666); a load leaves snapping off.
+    s.click(toolx(1), tooly(1));
+    s.click(400, 300);
+
+    // A click on the map's name opens the rename prompt.
+    s.click(850, mapnamey());
+    s.key("ctrl+u");
+    s.type("Campus");
+    s.key("Return");
+
+    s.click(toolx(17), tooly(17));
+    s.key("ctrl+u");
+    s.type("scrolled.map");
+    s.key("Return");
+    ASSERT_TRUE(s.waitcaption("scrolled.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("scrolled.map")) << s.why;
+    EXPECT_STREQ(map[0].name, "Campus");
+    ASSERT_EQ(map[0].numobjects, 2);
+    EXPECT_EQ(map[0].obj[1].type, 7);
+    EXPECT_EQ(map[0].obj[1].x, 1087);
+    EXPECT_EQ(map[0].obj[1].y, 666);
 }
