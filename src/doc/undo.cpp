@@ -743,9 +743,12 @@ static void undoorredo(int redo)
     if (readonly)
         return;
     abandondrag();
-    // Modes that act on the selection or show a chart end with it.
-    if (state != S_NONE)
+    // Modes that act on the selection or show a chart or the quit prompt end
+    // with it, and nothing a drag left behind outlives them.
+    if (state != S_NONE) {
+        dropdragsurfaces();
         changestate(S_NONE);
+    }
     char label[STEPLABELLEN];
     if ((redo ? redostep(label) : undostep(label)) < 0) {
         seterror(255);
