@@ -109,6 +109,18 @@ std::vector<faultcase> objectcases()
          "Missing fillcol-B on line #2 of objects file.\n"},
         {"zero width", "object a 0 10\n", "", "Invalid size on line #1 of objects file.\n"},
         {"negative height", "# size\nobject a 10 -5\n", "", "Invalid size on line #2 of objects file.\n"},
+        // Only a "#" in the first column starts a comment, and only spaces
+        // separate tokens; the last line fails in any case, so that a file
+        // read otherwise shows by its message rather than starting up.
+        {"# after blanks is no comment", "  # library\n" + o + "end\nbogus\n", "",
+         "Expecting 'object' on line #1 of objects file (got '#').\n"},
+        {"# after blanks in a section", o + " #line 0 0 1 1 0 0 0\nbogus\n", "",
+         "Invalid command '#line' on line #2 of objects file.\n"},
+        {"tab is no separator", o + "line\t0 0 1 1 0 0 0\nbogus\n", "",
+         "Invalid command 'line\t0' on line #2 of objects file.\n"},
+        {"tab in a header", "object\ta 10 10\nend\nbogus\n", "",
+         "Expecting 'object' on line #1 of objects file (got 'object\ta').\n"},
+        {"tab between numbers", o + "line 0\t0 1 1 0 0 0\nbogus\n", "", "Missing token on line #2 of objects file.\n"},
     };
 }
 

@@ -138,6 +138,25 @@ TEST_F(Link, ArrowTipDrawnOnTheOutlineOfAFilledIcon)
     EXPECT_GT(count(buffer, 121, 121, 125, 125, green), 0);
 }
 
+TEST_F(Link, ArrowheadsAtBothEndsWithoutBendPointsSitOnBothOutlines)
+{
+    addobj(FILLED, 100, 100, 41, 41);
+    addobj(FILLED, 300, 100, 41, 41);
+    addlink(0, 20, 20, 1, 20, 20, MAKESTYLE(1, 0, 3), green);
+    clear();
+    drawlink(buffer, &m()->olink[0]);
+    // The line runs from the first point past the first box to the last
+    // point before the second picture: 141 .. 299.
+    EXPECT_EQ(count(buffer, 141, 120, 299, 120, green), 159);
+    EXPECT_EQ(count(buffer, 0, 0, 140, 585, green), 0);
+    EXPECT_EQ(count(buffer, 300, 0, 799, 585, green), 0);
+    // Both heads' wings point back along the line, above and below it.
+    EXPECT_GT(count(buffer, 142, 115, 146, 119, green), 0);
+    EXPECT_GT(count(buffer, 142, 121, 146, 125, green), 0);
+    EXPECT_GT(count(buffer, 294, 115, 298, 119, green), 0);
+    EXPECT_GT(count(buffer, 294, 121, 298, 125, green), 0);
+}
+
 TEST_F(Link, ScrolledTipsKeepTheirPlaceAtTheIcons)
 {
     addobj(HOLLOW, 100, 100, 41, 41);

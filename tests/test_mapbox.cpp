@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <SDL_ttf.h>
 
@@ -289,6 +290,54 @@ TEST_F(MapBox, LongNamesFitThePanel)
     TTF_SizeText(fontat(10), s, &w, &h);
     EXPECT_LT(w, 100);
     EXPECT_EQ(std::string(s).substr(std::string(s).size() - 2), "..");
+}
+
+// What the rows must show for a name too long for the panel: the longest
+// of the name's beginnings that, with two dots in place of its last two
+// characters, is narrower than the panel.
+static std::string shortened(const std::string &name, int w)
+{
+    int tw = 0, th = 0;
+    TTF_SizeText(fontat(10), name.c_str(), &tw, &th);
+    if (tw < w)
+        return name;
+    for (size_t n = name.size() - 1; n >= 2; n--) {
+        std::string s = name.substr(0, n - 2) + "..";
+        TTF_SizeText(fontat(10), s.c_str(), &tw, &th);
+        if (tw < w)
+            return s;
+    }
+    return "";
+}
+
+// The pixels of rows [y1, y2) of the panel.
+static std::vector<Uint32> band(int y1, int y2)
+{
+    std::vector<Uint32> v;
+    for (int y = y1; y < y2; y++)
+        for (int x = X; x < 900; x++)
+            v.push_back(pixelvalue(screen, x, y));
+    return v;
+}
+
+TEST_F(MapBox, LongNamesAreDrawnShortenedToThePanel)
+{
+    const std::string child = "A child map with a name far too long for the panel";
+    const std::string title = "A top-level map with a name far too long for the panel";
+    const std::string shortchild = shortened(child, 100), shorttitle = shortened(title, 100);
+    ASSERT_LT(shortchild.size(), child.size());
+    ASSERT_LT(shorttitle.size(), title.size());
+    makechildren(1, [&](int) { return child; });
+    snprintf(map[0].name, TEXTLEN, "%s", title.c_str());
+    drawmapbox();
+    std::vector<Uint32> titlerow = band(Y + 1, Y + 1 + TH), childrow = band(LIST, LIST + TH);
+    EXPECT_GT(countin(LIST, white), 0);
+    // The same rows drawn from names that need no shortening.
+    snprintf(map[1].name, TEXTLEN, "%s", shortchild.c_str());
+    snprintf(map[0].name, TEXTLEN, "%s", shorttitle.c_str());
+    drawmapbox();
+    EXPECT_TRUE(titlerow == band(Y + 1, Y + 1 + TH)) << shorttitle;
+    EXPECT_TRUE(childrow == band(LIST, LIST + TH)) << shortchild;
 }
 
 TEST(History, HighestMatchingIndex)

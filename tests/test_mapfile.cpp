@@ -474,6 +474,40 @@ TEST_F(MapFile, LoadShowsFirstMapWithSnappingOffAndDropsHistory)
     EXPECT_STATUS(("Successfully loaded map from '" + path + "' (3 maps). [file version: 'V1.9c']\n").c_str());
 }
 
+TEST_F(MapFile, LoadLeavesTheViewFlowsAndDefaultsAlone)
+{
+    buildthreemaps();
+    std::string path = dir + "/three.map";
+    ASSERT_EQ(saveas(path), 0);
+    freshdocument();
+    // Offsets far outside the map shown after the load: nothing clamps them before the next scroll.
+    screenx = 900;
+    screeny = 700;
+    showflows = TRUE;
+    fgcol = SDL_Color{10, 20, 30, 1};
+    objfillcol = SDL_Color{40, 50, 60, COL_SET};
+    // The line style defaults outlive a fresh document: put back at the end, however it ends.
+    struct restore_t {
+        ~restore_t()
+        {
+            defthickness = 1;
+            defstyle = defarrow = 0;
+        }
+    } restore;
+    defthickness = 3;
+    defstyle = 2;
+    defarrow = 3;
+    ASSERT_EQ(loadfrom(path), 0) << statustext;
+    EXPECT_EQ(screenx, 900);
+    EXPECT_EQ(screeny, 700);
+    EXPECT_EQ(showflows, TRUE);
+    EXPECT_TRUE(fgcol.r == 10 && fgcol.g == 20 && fgcol.b == 30 && fgcol.unused == 1);
+    EXPECT_TRUE(objfillcol.r == 40 && objfillcol.g == 50 && objfillcol.b == 60 && objfillcol.unused == COL_SET);
+    EXPECT_EQ(defthickness, 3);
+    EXPECT_EQ(defstyle, 2);
+    EXPECT_EQ(defarrow, 3);
+}
+
 TEST_F(MapFile, LoadResetsSelectionAndDragFields)
 {
     map[0].selecteditem = 0;

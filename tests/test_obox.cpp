@@ -72,6 +72,9 @@ TEST_F(Palette, ScrollLimits)
         {20, 2, -1, 1},
         {20, 1, 0, 1},
         {24, 0, 4, 3},  // 9 + 15 = 24 cells, exactly the 24 types
+        {22, 0, 3, 3},  // 9 + 15 = 24 = 22 + 2: type 21 alone in the last row
+        {22, 3, 1, 3},
+        {22, 2, 3, 3},
         {0, 0, 1, 0},
     };
     for (const scrollcase &c : cases) {

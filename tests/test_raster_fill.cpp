@@ -245,21 +245,47 @@ TEST_F(Fill, CopylineSavesThePointsInDrawingOrder)
 
 TEST_F(Fill, PastelineRestoresWhatALineCovered)
 {
-    const int lines[][4] = {{0, 0, 7, 5}, {6, 1, 1, 4}, {3, 0, 3, 5}, {-3, 2, 12, 3}, {2, -4, 5, 9}};
+    // The line's pixels inside the 8 x 6 surface: one per step of the longer axis.
+    struct {
+        int x1, y1, x2, y2;
+        size_t inside;
+    } lines[] = {{0, 0, 7, 5, 8}, {6, 1, 1, 4, 6}, {3, 0, 3, 5, 6}, {-3, 2, 12, 3, 8}, {2, -4, 5, 9, 6}};
     for (auto &l : lines) {
-        testsurface s(8, 6), before(8, 6);
+        SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " " + std::to_string(l.x2) + "," +
+                     std::to_string(l.y2));
+        // The footprint: what the same line sets on a white surface.
+        testsurface white(8, 6), s(8, 6), before(8, 6);
+        white.fill(bg);
+        drawline(white, l.x1, l.y1, l.x2, l.y2, ink, 1);
+        std::vector<std::pair<int, int>> foot = setpixels(white, bg);
+        EXPECT_EQ(foot.size(), l.inside);
         pattern(s);
         pattern(before);
-        int *buf = (int *)malloc(sizeof(int) * LINEBUFINTS(linelen(l[0], l[1], l[2], l[3])));
-        copyline(s, l[0], l[1], l[2], l[3], buf);
-        drawline(s, l[0], l[1], l[2], l[3], ink, 1);
-        EXPECT_LT(setpixels(s, ink).size(), 48u) << "the line shows";
-        pasteline(s, buf);
-        bool same = true;
+        int *buf = (int *)malloc(sizeof(int) * LINEBUFINTS(linelen(l.x1, l.y1, l.x2, l.y2)));
+        copyline(s, l.x1, l.y1, l.x2, l.y2, buf);
+        drawline(s, l.x1, l.y1, l.x2, l.y2, ink, 1);
+        // Drawn: ink exactly on the footprint, the pattern everywhere else.
+        Uint32 inkvalue = SDL_MapRGB(s.s->format, ink.r, ink.g, ink.b);
+        int onfoot = 0, changed = 0;
         for (int y = 0; y < 6; y++)
-            for (int x = 0; x < 8; x++)
-                same = same && pixelvalue(s, x, y) == pixelvalue(before, x, y);
-        EXPECT_TRUE(same) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+            for (int x = 0; x < 8; x++) {
+                bool foots = pixelvalue(white, x, y) == inkvalue;
+                onfoot += foots && pixelvalue(s, x, y) == inkvalue;
+                changed += !foots && pixelvalue(s, x, y) != pixelvalue(before, x, y);
+            }
+        EXPECT_EQ((size_t)onfoot, l.inside);
+        EXPECT_EQ(changed, 0);
+        pasteline(s, buf);
+        // Restored: every footprint pixel has its pattern colour back, and nothing else moved.
+        int restored = 0, differ = 0;
+        for (int y = 0; y < 6; y++)
+            for (int x = 0; x < 8; x++) {
+                bool same = pixelvalue(s, x, y) == pixelvalue(before, x, y);
+                restored += same && pixelvalue(white, x, y) == inkvalue;
+                differ += !same;
+            }
+        EXPECT_EQ((size_t)restored, l.inside);
+        EXPECT_EQ(differ, 0);
         free(buf);
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
@@ -260,4 +262,27 @@ TEST_F(StatusBar, MessageIsDrawnInBlackAfterTheBlueLine)
             }
     EXPECT_TRUE(dark);
     EXPECT_STREQ(statustext, "%%%%");
+}
+
+TEST_F(StatusBar, PercentSignsAreDrawnAsWritten)
+{
+    // The bar's text band as drawn, left of the markers.
+    auto textband = [] {
+        std::vector<Uint32> v;
+        for (int y = screen->h - 13; y < screen->h; y++)
+            for (int x = 0; x < screen->w - 140; x++)
+                v.push_back(pixelvalue(screen, x, y));
+        return v;
+    };
+    const char *literal = "Saved '100%%.map'";
+    setstatus("%s", literal);
+    drawstatusbar();
+    std::vector<Uint32> drawn = textband();
+    // The same characters drawn as plain text on an empty bar.
+    setstatus("%s", "");
+    drawstatusbar();
+    std::vector<Uint32> empty = textband();
+    drawtextat(screen, 2, screen->h - 12, literal, 10, black);
+    EXPECT_TRUE(drawn == textband());
+    EXPECT_FALSE(drawn == empty);
 }

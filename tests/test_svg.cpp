@@ -201,11 +201,17 @@ TEST_F(Svg, BezierCurvesAloneAndInsideAGroup)
              prim(V_SUBOBJ, 0, 0, 0, 0, rgb(0, 0, 0), rgb(50, 60, 70)),
              packed(9, 9, 8, 8, 7, 7, 6, 6, rgb(5, 5, 5))});
     addobject(0, 0, 10, 10);
+    addobject(100, 50, 20, 40);  // every point at (100 + 2x, 50 + 4y)
     EXPECT_EQ(body(),
               "<g id=\"object0\" >\n"
               "<path d=\"M1 2 C3 4 5 6 7 8\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
               "<path d=\"M0 0 C1 1 2 2 3 3 C4 4 5 5 6 6\" style=\"fill:rgb(20,30,40);stroke:rgb(2,2,2);stroke-width:1\"/>\n"
               "<path d=\"M9 9 C8 8 7 7 6 6\" style=\"fill:rgb(50,60,70);stroke-width:1;stroke:rgb(5,5,5)\"/>\n"
+              "</g>\n"
+              "<g id=\"object1\" >\n"
+              "<path d=\"M102 58 C106 66 110 74 114 82\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
+              "<path d=\"M100 50 C102 54 104 58 106 62 C108 66 110 70 112 74\" style=\"fill:rgb(20,30,40);stroke:rgb(2,2,2);stroke-width:1\"/>\n"
+              "<path d=\"M118 86 C116 82 114 78 112 74\" style=\"fill:rgb(50,60,70);stroke-width:1;stroke:rgb(5,5,5)\"/>\n"
               "</g>\n");
 }
 
@@ -320,13 +326,15 @@ TEST_F(Svg, FlowItemsComeLastAndOnlyWhileShown)
 
 TEST_F(Svg, UnknownStackingEntryWarnsOnceAndIsSkipped)
 {
+    // Each warning names the entry's place in the list, not the number it holds.
     map[0].thing[map[0].numthings++] = thing_t{0, 7};
+    map[0].thing[map[0].numthings++] = thing_t{4, 6};
     showflows = TRUE;
     testing::internal::CaptureStdout();
     std::string b = body();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(b, "");
-    EXPECT_EQ(out, "WARNING: Thing #0 has unknown type 7!\n");
+    EXPECT_EQ(out, "WARNING: Thing #0 has unknown type 7!\nWARNING: Thing #1 has unknown type 6!\n");
 }
 
 TEST_F(Svg, ElementsInsideAnOpenCurvePathFollowItsClosingText)
@@ -387,6 +395,28 @@ TEST_F(Svg, ArrowTipsMoveOntoTheObjectsOutlines)
                       "<line x1=\"199\" y1=\"59\" x2=\"195\" y2=\"59\"" + barb +
                       "<line x1=\"199\" y1=\"59\" x2=\"199\" y2=\"55\"" + barb +
                       "<line x1=\"150\" y1=\"10\" x2=\"199\" y2=\"59\"" + seg);
+}
+
+TEST_F(Svg, ArrowheadsAtBothEndsOfALinkWithoutPoints)
+{
+    settype({prim(V_BOX, 0, 0, 10, 10, rgb(255, 0, 0), rgb(255, 0, 0))});
+    addobject(0, 0, 20, 20);
+    addobject(100, 100, 20, 20);
+    addlink(0, 10, 10, 1, 10, 10, {}, rgb(0, 0, 0), 0x030001);
+    const std::string group = "style=\"fill:rgb(255,0,0);stroke-width:1;stroke:rgb(255,0,0)\"/>\n</g>\n";
+    const char *barb = " style=\"stroke:rgb(0,0,0);stroke-width:1; \"/>\n";
+    // Along the diagonal from (10, 10) to (110, 110) the start tip is the
+    // first point past the first box, (21, 21); walking back from (110, 110)
+    // towards that tip, (99, 99) is the first point outside the second.
+    // Start: angle 45 degrees, A = trunc(3 * 1.414) = 4, B and C truncate
+    // to 0; end: angle plus pi, A = -4. The one segment joins the two tips.
+    EXPECT_EQ(body(), "<g id=\"object0\" >\n<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" " + group +
+                      "<g id=\"object1\" >\n<rect x=\"100\" y=\"100\" width=\"20\" height=\"20\" " + group +
+                      "<line x1=\"21\" y1=\"21\" x2=\"25\" y2=\"21\"" + barb +
+                      "<line x1=\"21\" y1=\"21\" x2=\"21\" y2=\"25\"" + barb +
+                      "<line x1=\"99\" y1=\"99\" x2=\"95\" y2=\"99\"" + barb +
+                      "<line x1=\"99\" y1=\"99\" x2=\"99\" y2=\"95\"" + barb +
+                      "<line x1=\"21\" y1=\"21\" x2=\"99\" y2=\"99\" style=\"stroke:rgb(0,0,0);stroke-width:1; ;\"/>\n");
 }
 
 TEST_F(Svg, FlowLinkKeepsItsAttachPointsAsTips)

@@ -307,6 +307,21 @@ TEST_F(View, ScrollbarThumbs)
     EXPECT_TRUE(is(screen, 384, 578, blue2));
     EXPECT_TRUE(is(screen, 777, 578, blue));
     EXPECT_TRUE(is(screen, 778, 578, blue2));
+    // Scrolled sideways only: the vertical thumb stays at the top.
+    EXPECT_TRUE(is(screen, 791, 0, blue));
+    EXPECT_TRUE(is(screen, 791, 326, blue));
+    EXPECT_TRUE(is(screen, 791, 327, blue2));
+    // Scrolled down only: bary = 414 / 1000 * 571 = 236, length 326, ends at 562;
+    // the horizontal thumb is back at the left.
+    screenx = 0;
+    screeny = 414;
+    drawmap(TRUE);
+    EXPECT_TRUE(is(screen, 791, 235, blue2));
+    EXPECT_TRUE(is(screen, 791, 236, blue));
+    EXPECT_TRUE(is(screen, 791, 562, blue));
+    EXPECT_TRUE(is(screen, 791, 563, blue2));
+    EXPECT_TRUE(is(screen, 0, 578, blue));
+    EXPECT_TRUE(is(screen, 393, 578, blue2));
 }
 
 TEST_F(View, NoScrollbarWhenTheMapFits)

@@ -75,11 +75,14 @@ TEST_F(Viewport, LinksCountOnlyThroughBendPoints)
 TEST_F(Viewport, UnknownStackingEntryIsSkipped)
 {
     map_t *m = &map[curmap];
-    m->numthings = 1;
+    // The warning names the entry's place in the list, not the number it holds.
+    m->numthings = 2;
     m->thing[0] = {0, 9};
+    m->thing[1] = {5, 8};
     testing::internal::CaptureStdout();
     calcmapdimensions();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: Thing #0 has unknown type 9!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WARNING: Thing #0 has unknown type 9!\nWARNING: Thing #1 has unknown type 8!\n");
     EXPECT_EQ(m->width, 800);
 }
 
@@ -94,14 +97,16 @@ TEST_F(Viewport, ScrollOffsetsAreClampedIntoTheMap)
         validatescreenpos();
         EXPECT_EQ(screenx, c.want) << c.width << " " << c.sx;
     }
-    map[curmap].height = 586;
-    screeny = 40;
-    validatescreenpos();
-    EXPECT_EQ(screeny, 0);
-    map[curmap].height = 1000;
-    screeny = 2147483647;
-    validatescreenpos();
-    EXPECT_EQ(screeny, 414);
+    // The map area is 586 high: a lower map is held at the top, not below it.
+    struct {
+        int height, sy, want;
+    } ycases[] = {{586, 40, 0}, {300, 40, 0}, {300, -30, 0}, {1000, 500, 414}, {1000, 2147483647, 414}};
+    for (auto &c : ycases) {
+        map[curmap].height = c.height;
+        screeny = c.sy;
+        validatescreenpos();
+        EXPECT_EQ(screeny, c.want) << c.height << " " << c.sy;
+    }
 }
 
 TEST_F(Viewport, ScrollbarPressCentresTheView)
@@ -189,7 +194,8 @@ TEST_F(Viewport, PanelLayoutUsesTruncatingDivisions)
 {
     // 1000 x 702: toolbox 702 / 3 = 234 high; map box from 244; palette from
     // (702 / 4) * 3 - 10 = 515 (not 702 * 3 / 4 - 10 = 516), 187 high; map box
-    // 515 - 244 - 20 = 251 high.
+    // 515 - 244 - 20 = 251 high. The child list starts again at its top.
+    mapbox.offset = 5;
     sendresize(1000, 702);
     EXPECT_EQ(toolbox.x, 900);
     EXPECT_EQ(toolbox.y, 0);
