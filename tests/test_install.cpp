@@ -107,14 +107,14 @@ protected:
     std::string at(const std::string &rel) const { return prefix + "/" + rel; }
 
     // Runs an installed program from an empty directory with the caption spy
-    // preloaded, ends it after 1.5 s and returns the captions it set.
+    // preloaded, ends it once it waits for input and returns the captions it set.
     std::vector<std::string> captionsof(const std::string &program, const std::vector<std::string> &args,
                                         const std::string &cwd, int *status)
     {
         std::string log = scratch + "/captions-" + std::to_string(counter++);
         runresult r = runprogramsignal(at("bin/" + program), args, cwd,
                                        userenv({"LD_PRELOAD=" KELVANE_CAPTIONSPY, "KELVANE_CAPTIONLOG=" + log}),
-                                       1500, SIGTERM);
+                                       SIGTERM);
         *status = r.status;
         EXPECT_EQ(r.output, "") << program;
         return lines(readall(log));

@@ -39,7 +39,7 @@ TEST(Startup, QuitRequestWithNothingUnsavedEndsWithStatusZero)
 {
     std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
     for (const char *prog : {"kelvane", "kelvaneview"}) {
-        runresult r = runprogramsignal(programpath(prog), {}, makescratchdir(), dummyenv(data), 1500, SIGTERM);
+        runresult r = runprogramsignal(programpath(prog), {}, makescratchdir(), dummyenv(data), SIGTERM);
         EXPECT_EQ(r.status, 0) << prog << ": " << r.output;
         // A clean start writes nothing on standard output.
         EXPECT_EQ(r.output, "") << prog;
@@ -60,7 +60,7 @@ TEST(Startup, IconIsFoundInTheCurrentDirectory)
 {
     std::string data = datadirwith({"verdana.ttf", "objects.dat", "buttons.dat"});
     std::string cwd = datadirwith({"icon.bmp"});
-    runresult r = runprogramsignal(programpath("kelvane"), {}, cwd, dummyenv(data), 1500, SIGTERM);
+    runresult r = runprogramsignal(programpath("kelvane"), {}, cwd, dummyenv(data), SIGTERM);
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -88,7 +88,7 @@ TEST(Startup, OverlongCommandLineStartsNormally)
     std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
     std::vector<std::string> args(40, std::string(100, 'a'));
     args.push_back("100%s%n.map");
-    runresult r = runprogramsignal(programpath("kelvane"), args, makescratchdir(), dummyenv(data), 1500, SIGTERM);
+    runresult r = runprogramsignal(programpath("kelvane"), args, makescratchdir(), dummyenv(data), SIGTERM);
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -172,11 +172,34 @@ TEST(Startup, OnlyTheCommandLineLoadGoesWithoutTheGreenNotice)
     EXPECT_EQ(infoflash, 255);
 }
 
+TEST(Startup, UnopenableStartUpFileLeavesItsRedNoticeUnderTheWelcome)
+{
+    freshdocument();
+    std::string missing = makescratchdir() + "/no such.map";
+    autoload = TRUE;
+    snprintf(text, sizeof text, "%s", missing.c_str());
+    startupload();
+    writewelcome();
+    EXPECT_EQ(errorflash, 255);
+    EXPECT_EQ(infoflash, 0);
+    EXPECT_EQ(std::string(statustext).rfind("Welcome to kelvane v1.9c.  ", 0), 0u) << statustext;
+    // The initial document: one empty map named Toplevel, no file.
+    EXPECT_EQ(nummaps, 1);
+    EXPECT_EQ(curmap, 0);
+    EXPECT_STREQ(map[0].name, "Toplevel");
+    EXPECT_EQ(map[0].numobjects + map[0].numlinks + map[0].numtext + map[0].numthings, 0);
+    EXPECT_STREQ(currentfilename, "");
+    // The first drawing of the bar shows it red.
+    drawstatusbar();
+    EXPECT_TRUE(pixelis(screen, 700, screen->h - 2, 255, 0, 0));
+    freshdocument();
+}
+
 TEST(Startup, ExampleMapOpensInTheEditor)
 {
     std::string data = datadirwith({"icon.bmp", "verdana.ttf", "objects.dat", "buttons.dat"});
     runresult r = runprogramsignal(programpath("kelvane"), {datapath("campus.map")}, makescratchdir(),
-                                   dummyenv(data), 1500, SIGTERM);
+                                   dummyenv(data), SIGTERM);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
 }

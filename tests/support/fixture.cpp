@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -120,15 +121,65 @@ runresult runprogram(const std::string &program, const std::vector<std::string> 
     return collect(pid, outfd, errfd, outname, errname);
 }
 
+// From /proc: whether the process catches signal `signo` and its state letter.
+static bool catchesandstate(pid_t pid, int signo, char *state)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    unsigned long long caught = 0;
+    *state = '?';
+    while (std::getline(f, line)) {
+        if (line.rfind("State:", 0) == 0 && line.size() > 7)
+            *state = line[line.find_first_not_of(" \t", 6)];
+        else if (line.rfind("SigCgt:", 0) == 0)
+            caught = strtoull(line.c_str() + 7, nullptr, 16);
+    }
+    return (caught >> (signo - 1)) & 1;
+}
+
+static long long nowms()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// Ready: the program has its handler for `signo` (SDL turns SIGTERM into a
+// quit request) and sleeps in its event loop, seen twice in a row. Gives up
+// waiting after 20 s, or at once when the program has ended.
+static void waitready(pid_t pid, int signo)
+{
+    int sleeping = 0;
+    for (long long until = nowms() + 20000; nowms() < until && sleeping < 2;) {
+        char st;
+        bool caught = catchesandstate(pid, signo, &st);
+        if (st == 'Z' || st == '?')
+            return;
+        sleeping = caught && st == 'S' ? sleeping + 1 : 0;
+        usleep(5000);
+    }
+}
+
 runresult runprogramsignal(const std::string &program, const std::vector<std::string> &args,
-                           const std::string &cwd, const std::vector<std::string> &env, int delayms,
-                           int signo)
+                           const std::string &cwd, const std::vector<std::string> &env, int signo)
 {
     char outname[] = "/tmp/kelvane-out-XXXXXX", errname[] = "/tmp/kelvane-err-XXXXXX";
     int outfd = mkstemp(outname), errfd = mkstemp(errname);
     pid_t pid = spawn(program, args, cwd, env, outfd, errfd);
-    usleep((useconds_t)delayms * 1000);
-    kill(pid, signo);
+    waitready(pid, signo);
+    // The signal again every 5 s while the program runs (a quit request
+    // that came too early); killed after 20 s.
+    for (int tries = 0; tries < 4; tries++) {
+        kill(pid, signo);
+        for (int i = 0; i < 500; i++) {
+            char st;
+            catchesandstate(pid, signo, &st);
+            if (st == 'Z' || st == '?')
+                return collect(pid, outfd, errfd, outname, errname);
+            usleep(10000);
+        }
+    }
+    kill(pid, SIGKILL);
     return collect(pid, outfd, errfd, outname, errname);
 }
 

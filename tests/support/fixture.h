@@ -27,11 +27,11 @@ struct runresult {
 // or "NAME" alone to remove it) change the inherited environment.
 runresult runprogram(const std::string &program, const std::vector<std::string> &args,
                      const std::string &cwd, const std::vector<std::string> &env);
-// Starts `program` like runprogram, sends it `signo` after `delayms`
-// milliseconds (when it is still running) and collects it.
+// Starts `program` like runprogram, waits until it is ready for `signo`
+// (it catches the signal and sleeps waiting for input, or has ended), sends
+// it and collects the program; a program still running 20 s later is killed.
 runresult runprogramsignal(const std::string &program, const std::vector<std::string> &args,
-                           const std::string &cwd, const std::vector<std::string> &env, int delayms,
-                           int signo);
+                           const std::string &cwd, const std::vector<std::string> &env, int signo);
 // A new empty directory below the system's temporary directory.
 std::string makescratchdir();
 // The whole content of the file at `path`; empty when it cannot be read.
