@@ -152,3 +152,76 @@ TEST(XSessions, DigitShortcutsSelectAndAreAssignedOverThePalette)
     EXPECT_EQ(map[0].obj[0].type, 2);
     EXPECT_EQ(map[0].obj[1].type, 1);
 }
+
+TEST(XSessions, ShiftAndCtrlEditTheLabelEntry)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    s.key("t");
+    s.click(200, 100);
+    // "world", Ctrl + A to the start, "Hello, " before it; Ctrl + E to the
+    // end, "!!", one back, Ctrl + K drops the last "!".
+    s.type("world");
+    s.key("ctrl+a");
+    s.type("Hello, ");
+    s.key("ctrl+e");
+    s.type("!!");
+    s.key("Left");
+    s.key("ctrl+k");
+    s.key("Return");
+    // A second label: Shift + 8 and Shift + 9 through the keyboard, and a
+    // Ctrl + U in the middle that keeps what follows the cursor.
+    s.key("t");
+    s.click(200, 300);
+    s.type("junk(A*B)");
+    for (int i = 0; i < 5; i++)
+        s.key("Left");
+    s.key("ctrl+u");
+    s.key("Return");
+    saveas(s, "edit.map");
+    ASSERT_TRUE(s.waitcaption("edit.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("edit.map")) << s.why;
+    ASSERT_EQ(map[0].numtext, 2);
+    EXPECT_STREQ(map[0].textob[0].text, "Hello, world!");
+    EXPECT_STREQ(map[0].textob[1].text, "(A*B)");
+}
+
+TEST(XSessions, SearchThroughThePromptSelectsTheMatch)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    const char *labels[] = {"alpha", "core one", "core two"};
+    for (int i = 0; i < 3; i++) {
+        s.key("t");
+        s.click(200, 100 + 100 * i);
+        s.type(labels[i]);
+        s.key("Return");
+    }
+    // "ore two", Ctrl + A and "c": "core two"; four to the right and
+    // Ctrl + K: "core". The first match from the start is "core one".
+    s.key("slash");
+    s.type("ore two");
+    s.key("ctrl+a");
+    s.type("c");
+    s.key("ctrl+a");
+    for (int i = 0; i < 4; i++)
+        s.key("Right");
+    s.key("ctrl+k");
+    s.key("Return");
+    // The match is the selection: Delete removes it, and "core two" is
+    // item 1 now, where the last match was.
+    s.key("Delete");
+    // n goes on after the last match: the new label, item 2.
+    s.key("t");
+    s.click(200, 400);
+    s.type("core three");
+    s.key("Return");
+    s.key("n");
+    s.key("Delete");
+    saveas(s, "found.map");
+    ASSERT_TRUE(s.waitcaption("found.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("found.map")) << s.why;
+    ASSERT_EQ(map[0].numtext, 2);
+    EXPECT_STREQ(map[0].textob[0].text, "alpha");
+    EXPECT_STREQ(map[0].textob[1].text, "core two");
+}
