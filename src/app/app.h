@@ -28,6 +28,7 @@
 
 extern int readonly;           // viewer mode, fixed at start-up
 extern int autoload;           // a file name came on the command line
+extern int windowless;         // a command-line tool: nothing it draws is ever seen
 extern char progdir[TEXTLEN];  // KELVANEDIR, or SHAREDIR
 extern char prefixdatadir[TEXTLEN];  // the installation's data, searched last; empty when none
 extern char text[TEXTLEN];     // shared entry buffer of every prompt

@@ -24,6 +24,7 @@
 
 int readonly = FALSE;
 int autoload = FALSE;
+int windowless = FALSE;
 char progdir[TEXTLEN];
 char prefixdatadir[TEXTLEN];
 char text[TEXTLEN];
@@ -339,6 +340,7 @@ int startheadless()
 int startcommandtool()
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    windowless = TRUE;
     fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     setprogdir();

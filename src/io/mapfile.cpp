@@ -317,6 +317,9 @@ int loadmap()
               version);
     snprintf(currentfilename, sizeof currentfilename, "%s", filename);
     updatewm();
-    drawmap(TRUE);
+    // The exporters draw what they write themselves; a screen nobody sees
+    // would only slow their start.
+    if (!windowless)
+        drawmap(TRUE);
     return 0;
 }
