@@ -22,11 +22,11 @@ int down(int v) { return v - v % GRID; }
 // The colour c as the 5-6-5 window stores it, read back as 0xRRGGBB.
 long stored(SDL_Color c) { return (long)(c.r & 0xf8) << 16 | (long)(c.g & 0xfc) << 8 | (c.b & 0xf8); }
 
-// Waits until the window pixel at (x, y) is no longer `was`; FALSE on timeout.
-bool waitpixelchange(xsession &s, int x, int y, long was, int timeoutms = 10000)
+// Waits until the window pixel at (x, y) is `want`; FALSE on timeout.
+bool waitpixel(xsession &s, int x, int y, long want, int timeoutms = 10000)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutms);
-    while (s.pixel(x, y) == was) {
+    while (s.pixel(x, y) != want) {
         if (std::chrono::steady_clock::now() > until)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -74,27 +74,31 @@ TEST(XSessionsEditing, ADiagramBuiltAndReworkedWithTheMouseIsSavedAsDrawn)
     s.drag(cx + 10, cy + 10, ax + 10, ay + 10, 2);
     // Ctrl pressed now would count for the events still queued (B's click
     // among them): first the link on the screen, at a point off the grid.
-    ASSERT_TRUE(waitpixelchange(s, 151, 151, WHITE)) << "no link from C to A";
+    ASSERT_TRUE(waitpixel(s, 151, 151, stored(linkcol))) << "no link from C to A";
     // A to B with Ctrl + left. SDL reads the modifier as it handles the
     // press and the release: Ctrl stays down until the rubber band shows,
-    // and until the band is gone with the link made.
+    // and until the band is gone with the link made. The band first runs
+    // past B and back: the window is repaired where it no longer lies.
     const int bandx = ax + 80, bandy = ay + 10;  // on the band, off every shadow and link
+    const int pastx = bx + 65;                   // on the band's way past B only
     ASSERT_EQ(s.pixel(bandx, bandy), WHITE);
+    ASSERT_EQ(s.pixel(pastx, bandy), WHITE);
     s.hold("Control_L");
     s.move(ax + 10, ay + 10);
     s.press(1);
     for (int i = 1; i <= 5; i++)
-        s.move(ax + 10 + 30 * i, ay + 10);
-    bool band = waitpixelchange(s, bandx, bandy, WHITE);
-    long bandpixel = s.pixel(bandx, bandy);
+        s.move(ax + 10 + 80 * i, ay + 10);
+    bool band = waitpixel(s, pastx, bandy, stored(boxcol));
     s.move(bx + 10, by + 10);
+    bool repaired = band && waitpixel(s, pastx, bandy, WHITE);
+    bool still = s.pixel(bandx, bandy) == stored(boxcol);
     s.release(1);
-    bool gone = band && waitpixelchange(s, bandx, bandy, bandpixel);
+    bool gone = band && waitpixel(s, bandx, bandy, WHITE);
     s.letgo("Control_L");
     ASSERT_TRUE(band) << "no rubber band of a Ctrl + left drag";
-    EXPECT_EQ(bandpixel, stored(boxcol));
+    EXPECT_TRUE(repaired) << "the band's old way stayed on the window";
+    EXPECT_TRUE(still);
     ASSERT_TRUE(gone) << "the band stayed after the release";
-    EXPECT_EQ(s.pixel(bandx, bandy), WHITE);
     // Link 1 runs from A's corner (ax, ay) to B's corner (bx, by), y = 195.
 
     // A middle click on it adds an unsnapped bend point and selects it; the
