@@ -36,6 +36,8 @@
 #include "doc/document.h"
 #include "doc/undo.h"
 #include "io/mapfile.h"
+#include "manip/linkdrag.h"
+#include "manip/textdrag.h"
 #include "panels/statusbar.h"
 #include "view/hittest.h"
 #include "view/items.h"
@@ -45,7 +47,7 @@
 #define RING 20           // events kept for the report
 #define DESCLEN 200       // one event described
 #define WHYLEN 512        // one broken invariant
-#define PLANLEN 96        // events planned ahead
+#define PLANLEN 1536      // events planned ahead
 #define ROUNDTRIPMIN 200  // events between two save-and-load checks, at least
 #define ROUNDTRIPMAX 400  // ... and at most
 #define STARTNAME "start.map"
@@ -407,11 +409,11 @@ static point_t randommaplistrow()
     return {clampx(below(mapareaw() > 0 ? mapareaw() : 1)), clampy(50 + 20 * (row + 1) + below(20))};
 }
 
-enum { P_ITEM, P_MAP, P_XSCROLL, P_YSCROLL, P_TOOLBOX, P_MAPBOX, P_OBOX, P_STATUS, P_ANY, P_EDGE, NUMPLACES };
+enum { P_ITEM, P_MAP, P_XSCROLL, P_YSCROLL, P_TOOLBOX, P_MAPBOX, P_OBOX, P_STATUS, P_ANY, P_EDGE, P_OUTSIDE, NUMPLACES };
 
 static point_t randompoint()
 {
-    static const int w[NUMPLACES] = {34, 18, 6, 6, 12, 8, 7, 2, 5, 2};
+    static const int w[NUMPLACES] = {34, 18, 6, 6, 12, 8, 7, 2, 5, 2, 1};
     switch (pick(w, NUMPLACES)) {
     case P_ITEM: return randomitempoint();
     case P_MAP: return randominmap();
@@ -422,6 +424,8 @@ static point_t randompoint()
     case P_OBOX: return randompanel(obox);
     case P_STATUS: return {clampx(below(winw())), clampy(winh() - STATUSBARH + below(STATUSBARH))};
     case P_EDGE: return {percent(50) ? 0 : winw() - 1, percent(50) ? 0 : winh() - 1};
+    // Events queued before the window shrank lie beyond it.
+    case P_OUTSIDE: return {between(0, winw() + 300), between(0, winh() + 300)};
     default: return {below(winw()), below(winh())};
     }
 }
@@ -479,6 +483,29 @@ static void planclick(Uint8 button, point_t p, SDLMod mods)
     lastpoint = p;
 }
 
+static void planresize();
+static void planexpose();
+static void planquit();
+
+// Something else in the middle of a gesture: a key, a resize, the wheel, a
+// quit request or another button.
+static void planinterruption()
+{
+    switch (below(8)) {
+    case 0: plancommandkey(); break;
+    case 1: planundokey(); break;
+    case 2: planspecialkey(); break;
+    case 3: planresize(); break;
+    case 4: planexpose(); break;
+    case 5: planquit(); break;
+    case 6: planctrlkey(); break;
+    default:
+        push(buttonevent(percent(50) ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, (Uint8)between(1, 5), statepoint()),
+             KMOD_NONE);
+        break;
+    }
+}
+
 static void plandrag()
 {
     Uint8 b = randombutton();
@@ -496,6 +523,8 @@ static void plandrag()
             p = to;
         push(motionevent(p, at, SDL_BUTTON(b)), mods);
         at = p;
+        if (percent(4))
+            planinterruption();
     }
     // Now and then another button comes up than went down.
     Uint8 up = percent(5) ? randombutton() : b;
@@ -682,6 +711,60 @@ static void planbuild()
     }
 }
 
+// Many of the same gesture at once, so that tables, link points, entries and
+// the map list reach their limits.
+static void planflood()
+{
+    point_t a;
+    switch (below(5)) {
+    case 0: {
+        planclick(SDL_BUTTON_LEFT, randomitempoint(), KMOD_NONE);
+        pushchar('c', KMOD_NONE);
+        int n = between(10, 300);
+        for (int i = 0; i < n; i++)
+            pushchar(percent(50) ? 'p' : 'v', KMOD_NONE);
+        break;
+    }
+    case 1: {
+        if (map[curmap].numlinks <= 0)
+            break;
+        int n = between(5, 30);
+        for (int i = 0; i < n; i++)
+            planclick(SDL_BUTTON_MIDDLE, randomitempoint(), KMOD_NONE);
+        break;
+    }
+    case 2: {
+        if (!istextentrystate(state)) {
+            pushchar(percent(50) ? 't' : 's', KMOD_NONE);
+            planclick(SDL_BUTTON_LEFT, randominmap(), KMOD_NONE);
+        }
+        int n = between(TEXTLEN - 20, TEXTLEN + 40);
+        for (int i = 0; i < n; i++)
+            pushchar(between(' ', '~') == '/' ? 'x' : between('!', '~'), KMOD_NONE);
+        if (percent(70))
+            pushreturn();
+        break;
+    }
+    case 3: {
+        int n = between(10, 150);
+        for (int i = 0; i < n; i++) {
+            pushchar('a', KMOD_NONE);
+            planclick(SDL_BUTTON_LEFT, randominmap(), KMOD_NONE);
+        }
+        break;
+    }
+    default: {
+        int n = between(3, 30);
+        for (int i = 0; i < n; i++)
+            if (objectpoint(&a)) {
+                planclick(SDL_BUTTON_LEFT, a, KMOD_NONE);
+                pushchar('d', KMOD_NONE);
+            }
+        break;
+    }
+    }
+}
+
 // The next few events: what the state invites most, otherwise anything.
 static void planmore()
 {
@@ -703,9 +786,9 @@ static void planmore()
     }
     enum {
         A_COMMAND, A_SPECIAL, A_CTRL, A_UNDO, A_TEXT, A_NONASCII, A_CLICK, A_DRAG, A_DOUBLE, A_WHEEL,
-        A_MOTION, A_PRESS, A_RELEASE, A_RESIZE, A_EXPOSE, A_QUIT, A_SAVE, A_LOAD, A_BUILD, NUMACTIONS
+        A_MOTION, A_PRESS, A_RELEASE, A_RESIZE, A_EXPOSE, A_QUIT, A_SAVE, A_LOAD, A_BUILD, A_FLOOD, NUMACTIONS
     };
-    static const int w[NUMACTIONS] = {220, 70, 30, 40, 30, 10, 140, 140, 40, 40, 80, 20, 20, 6, 3, 2, 10, 6, 150};
+    static const int w[NUMACTIONS] = {220, 70, 30, 40, 30, 10, 140, 140, 40, 40, 80, 20, 20, 6, 3, 2, 10, 6, 150, 3};
     switch (pick(w, NUMACTIONS)) {
     case A_COMMAND: plancommandkey(); break;
     case A_SPECIAL: planspecialkey(); break;
@@ -725,6 +808,7 @@ static void planmore()
     case A_QUIT: planquit(); break;
     case A_SAVE: planprompt('s'); break;
     case A_BUILD: planbuild(); break;
+    case A_FLOOD: planflood(); break;
     default: planprompt(percent(70) ? 'l' : 'o'); break;
     }
 }
@@ -841,6 +925,8 @@ static void violation(long num, const char *why)
 
 // ---- The invariants ----
 
+static int checkmode(char *why, size_t n);
+
 static void checkafter(long num)
 {
     char why[WHYLEN];
@@ -858,6 +944,53 @@ static void checkafter(long num)
     }
     if (!screen || screen->w < 1 || screen->h < 1)
         violation(num, "no window surface");
+    if (checkmode(why, sizeof why) < 0)
+        violation(num, why);
+}
+
+static int validin(int id, int count) { return id >= 0 && id < count; }
+
+// What a running drag or entry works on still exists; 0 or -1 with why.
+static int checkmode(char *why, size_t n)
+{
+    const map_t *m = &map[curmap];
+    switch (state) {
+    case S_MOVEOBJ:
+    case S_RESIZEOBJ:
+        if (!validin(m->curobj, m->numobjects))
+            return snprintf(why, n, "state %d works on missing object %d", state, m->curobj), -1;
+        return 0;
+    case S_DRAWLINK:
+        if (!validin(startobj, m->numobjects))
+            return snprintf(why, n, "a link is drawn from missing object %d", startobj), -1;
+        return 0;
+    case S_MOVELINK:
+    case S_MOVELINKSRC:
+    case S_MOVELINKDST:
+    case S_MOVELINKPOINT:
+        if (!validin(m->curlink, m->numlinks))
+            return snprintf(why, n, "state %d works on missing link %d", state, m->curlink), -1;
+        if (state == S_MOVELINKPOINT && !validin(m->curlinkpoint, m->olink[m->curlink].npoints))
+            return snprintf(why, n, "point %d of link %d is dragged but missing", m->curlinkpoint, m->curlink), -1;
+        return 0;
+    case S_MOVETEXT:
+    case S_RESIZETEXT:
+        if (!validin(m->curtext, m->numtext))
+            return snprintf(why, n, "state %d works on missing text %d", state, m->curtext), -1;
+        return 0;
+    case S_EDITTEXT:
+        // The entry goes back into the selected text item.
+        if (m->selecteditemtype != T_TEXT || !validin(m->selecteditem, m->numtext))
+            return snprintf(why, n, "a text is edited while item %d of type %d is selected", m->selecteditem,
+                            m->selecteditemtype),
+                   -1;
+        return 0;
+    case S_TYPETEXT:
+        if (textanchor != -1 && !validin(textanchor, m->numobjects))
+            return snprintf(why, n, "the text being typed is attached to missing object %d", textanchor), -1;
+        return 0;
+    default: return 0;
+    }
 }
 
 // Large: never on the stack.
@@ -935,6 +1068,50 @@ static int roundtripcheck(char *why, size_t n)
     return 0;
 }
 
+// Also in the round trip's process: every step undone, each leaving a
+// consistent document, then all redone, giving the records back (a map
+// shown again takes the window's extent). 0, or -1 with why.
+static int undocheck(char *why, size_t n)
+{
+    int count = nummaps;
+    for (int i = 0; i < count; i++)
+        copyused(&before[i], &map[i]);
+    char label[STEPLABELLEN], d[WHYLEN];
+    int undone = 0, redone = 0, pending = redocount();
+    while (undone <= UNDOSTEPS && undostep(label) == 0) {
+        undone++;
+        if (checkdocument(d, sizeof d) < 0) {
+            snprintf(why, n, "after undoing %d steps (the last '%s'): %.400s", undone, label, d);
+            return -1;
+        }
+    }
+    while (redone < undone && redostep(label) == 0) {
+        redone++;
+        if (checkdocument(d, sizeof d) < 0) {
+            snprintf(why, n, "after redoing %d of %d steps (the last '%s'): %.400s", redone, undone, label, d);
+            return -1;
+        }
+    }
+    if (redone != undone || redocount() != pending) {
+        snprintf(why, n, "%d steps undone, %d redone, %d left to redo (%d before)", undone, redone, redocount(),
+                 pending);
+        return -1;
+    }
+    if (nummaps != count) {
+        snprintf(why, n, "%d maps before undoing and redoing %d steps, %d after", count, undone, nummaps);
+        return -1;
+    }
+    for (int i = 0; i < count; i++) {
+        before[i].width = map[i].width;
+        before[i].height = map[i].height;
+    }
+    if (comparemaps(before, map, count, d, sizeof d) < 0) {
+        snprintf(why, n, "undoing and redoing %d steps: %.400s", undone, d);
+        return -1;
+    }
+    return 0;
+}
+
 static void roundtrip(long num)
 {
     fflush(out);
@@ -942,7 +1119,9 @@ static void roundtrip(long num)
     if (pid < 0)
         violation(num, "cannot start the round trip's process");
     if (pid == 0) {
-        int r = roundtripcheck(shared->why, WHYLEN);
+        int r = undocheck(shared->why, WHYLEN);
+        if (r == 0)
+            r = roundtripcheck(shared->why, WHYLEN);
         _exit(r == 0 ? 0 : 1);
     }
     int status = 0;
