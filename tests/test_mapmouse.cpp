@@ -589,6 +589,57 @@ TEST_F(MapMouse, AnAbandonedDragLeavesNoTraceAndItsReleaseDoesNothing)
     }
 }
 
+// A drag whose item index has come to lie outside the current map's tables
+// (the item gone under it): the release changes nothing and ends the drag.
+TEST_F(MapMouse, EveryDragsEndRefusesAnIndexOutsideTheTables)
+{
+    struct {
+        int button, px, py, selectlink, wantstate;
+        int *index;  // set to one past its table once the drag runs
+        int past;
+    } cases[] = {
+        {SDL_BUTTON_LEFT, 120, 120, FALSE, S_MOVEOBJ, &map[0].curobj, 2},
+        {SDL_BUTTON_RIGHT, 120, 120, FALSE, S_RESIZEOBJ, &map[0].curobj, 2},
+        {SDL_BUTTON_MIDDLE, 120, 120, FALSE, S_DRAWLINK, &startobj, 2},
+        {SDL_BUTTON_LEFT, 185, 210, FALSE, S_MOVELINK, &map[0].curlink, 1},
+        {SDL_BUTTON_LEFT, 120, 120, TRUE, S_MOVELINKSRC, &map[0].curlink, 1},
+        {SDL_BUTTON_LEFT, 320, 220, TRUE, S_MOVELINKDST, &map[0].curlink, 1},
+        {SDL_BUTTON_LEFT, 250, 300, TRUE, S_MOVELINKPOINT, &map[0].curlinkpoint, 1},
+    };
+    for (auto &c : cases) {
+        fresh();
+        ASSERT_EQ(curmap, 0);
+        addobj(100, 100, 40, 40, EMPTYPIC);
+        addobj(300, 200, 40, 40, EMPTYPIC);
+        addlink(0, 20, 20, 1, 20, 20, {{250, 300}});
+        m()->thing[0] = {0, T_LINK};
+        m()->thing[1] = {0, T_OBJECT};
+        m()->thing[2] = {1, T_OBJECT};
+        if (c.selectlink)
+            select(0, T_LINK);
+        drawmap(TRUE);
+        map_t keep = *m();
+        press(c.px, c.py, c.button);
+        ASSERT_EQ(state, c.wantstate) << c.wantstate;
+        motion(330, 230);
+        *c.index = c.past;
+        keep.curobj = m()->curobj, keep.curlink = m()->curlink, keep.curlinkpoint = m()->curlinkpoint;
+        // Over object 1, where a move, an end or a new link would land.
+        motion(325, 225);
+        release(325, 225, c.button);
+        EXPECT_EQ(state, S_NONE) << c.wantstate;
+        EXPECT_EQ(bg, nullptr) << c.wantstate;
+        EXPECT_EQ(shadow, nullptr) << c.wantstate;
+        EXPECT_EQ(linebg, nullptr) << c.wantstate;
+        EXPECT_EQ(memcmp(keep.obj, m()->obj, sizeof keep.obj), 0) << c.wantstate;
+        EXPECT_EQ(memcmp(keep.olink, m()->olink, sizeof keep.olink), 0) << c.wantstate;
+        EXPECT_EQ(memcmp(keep.thing, m()->thing, sizeof keep.thing), 0) << c.wantstate;
+        EXPECT_EQ(m()->numlinks, 1) << c.wantstate;
+        EXPECT_EQ(m()->numthings, 3) << c.wantstate;
+        EXPECT_EQ(modified, FALSE) << c.wantstate;
+    }
+}
+
 TEST_F(MapMouse, TheModesThatActOnTheSelectionEndWithADragsEnd)
 {
     int states[] = {S_MATCHSIZE, S_MATCHX, S_MATCHY, S_RENAMEMAP, S_XSCROLL, S_YSCROLL};
