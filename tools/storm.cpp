@@ -4,7 +4,10 @@
 // same records. The first violation is printed with the seed, the event
 // number and the events before it (exit 1); otherwise one summary line.
 //
-//   kelvane-storm [-s SEED] [-n EVENTS] [-t SECONDS] [FILE]
+//   kelvane-storm [-s SEED] [-n EVENTS] [-t SECONDS] [-v] [FILE]
+//
+// -n ends after that many events (10000 unless -t is given), -t after that
+// many seconds, whichever comes first; -v adds the rate on standard error.
 //
 // Each run of the editor is a child process started from the same initialised
 // state, as the program starts; a Yes to the quit prompt ends a run and the
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +56,9 @@
 #define ROUNDTRIPMAX 400  // ... and at most
 #define STARTNAME "start.map"
 #define ROUNDTRIPNAME "roundtrip.map"
+#define EVENTSECONDS 120  // longest time one event may take before the run counts as hung
 
-static const char usage[] = "usage: kelvane-storm [-s SEED] [-n EVENTS] [-t SECONDS] [FILE]\n";
+static const char usage[] = "usage: kelvane-storm [-s SEED] [-n EVENTS] [-t SECONDS] [-v] [FILE]\n";
 
 // ---- What the runs share with the parent (one mapping for all of them) ----
 
@@ -72,6 +77,7 @@ static long maxevents = 0;
 static double deadline = 0;  // CLOCK_MONOTONIC seconds; 0 for none
 static std::string startbytes;
 static int havefile = FALSE;
+static int verbose = FALSE;
 static FILE *out;  // standard output as it was: the program's own goes nowhere
 
 static double now()
@@ -144,10 +150,10 @@ static planned_t pop()
 
 static SDLMod randommods()
 {
-    static const int w[] = {74, 12, 8, 3, 2, 1};
+    static const int w[] = {74, 12, 8, 3, 2, 1, 1};
     static const int m[] = {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LSHIFT | KMOD_LCTRL,
-                            KMOD_LALT, KMOD_RSHIFT | KMOD_NUM};
-    return (SDLMod)m[pick(w, 6)];
+                            KMOD_LALT, KMOD_RSHIFT | KMOD_NUM, KMOD_CAPS | KMOD_RCTRL};
+    return (SDLMod)m[pick(w, 7)];
 }
 
 // ---- Keys ----
@@ -165,6 +171,20 @@ static constexpr keydef_t keydefs[] = {
     {SDLK_LEFTBRACKET, '[', '{'}, {SDLK_RIGHTBRACKET, ']', '}'}, {SDLK_BACKQUOTE, '`', '~'},
     {SDLK_SPACE, ' ', ' '},
 };
+
+static SDL_Event keyevent(int sym, int unicode, SDLMod mods);
+
+// A key press, and now and then its release, which the program ignores.
+static void pushkey(int sym, int unicode, SDLMod mods)
+{
+    push(keyevent(sym, unicode, mods), mods);
+    if (percent(5)) {
+        SDL_Event up = keyevent(sym, 0, mods);
+        up.type = up.key.type = SDL_KEYUP;
+        up.key.state = SDL_RELEASED;
+        push(up, mods);
+    }
+}
 
 static SDL_Event keyevent(int sym, int unicode, SDLMod mods)
 {
@@ -212,7 +232,7 @@ static void pushchar(int c, SDLMod extra)
     }
     if (mods & KMOD_CTRL && sym >= 'a' && sym <= 'z')
         unicode = sym & 0x1f;
-    push(keyevent(sym, unicode, mods), mods);
+    pushkey(sym, unicode, mods);
 }
 
 static void pushtext(const char *s)
@@ -221,7 +241,7 @@ static void pushtext(const char *s)
         pushchar((unsigned char)*s, KMOD_NONE);
 }
 
-static void pushspecial(int sym, int unicode, SDLMod mods) { push(keyevent(sym, unicode, mods), mods); }
+static void pushspecial(int sym, int unicode, SDLMod mods) { pushkey(sym, unicode, mods); }
 
 static void pushreturn() { pushspecial(SDLK_RETURN, '\r', KMOD_NONE); }
 static void pushescape() { pushspecial(SDLK_ESCAPE, 27, KMOD_NONE); }
@@ -572,10 +592,12 @@ static void planresize()
     SDL_Event e;
     memset(&e, 0, sizeof e);
     e.type = SDL_VIDEORESIZE;
-    switch (below(3)) {
-    case 0: e.resize.w = between(1, 160), e.resize.h = between(1, 160); break;
+    static const int w[] = {30, 40, 25, 5};
+    switch (pick(w, 4)) {
+    case 0: e.resize.w = between(0, 160), e.resize.h = between(0, 160); break;
     case 1: e.resize.w = between(300, 1000), e.resize.h = between(200, 800); break;
-    default: e.resize.w = between(1000, 1600), e.resize.h = between(700, 1200); break;
+    case 2: e.resize.w = between(1000, 1600), e.resize.h = between(700, 1200); break;
+    default: e.resize.w = between(1, 3000), e.resize.h = between(1, 2200); break;
     }
     push(e, KMOD_NONE);
 }
@@ -827,6 +849,8 @@ static const char *modsname(SDLMod m)
         strcat(s, "+Alt");
     if (m & KMOD_NUM)
         strcat(s, "+Num");
+    if (m & KMOD_CAPS)
+        strcat(s, "+Caps");
     return s[0] ? s + 1 : "none";
 }
 
@@ -891,6 +915,7 @@ static void describe(const planned_t &p, char *s, size_t n)
     case SDL_VIDEORESIZE: snprintf(s, n, "resize to %d x %d", e.resize.w, e.resize.h); break;
     case SDL_VIDEOEXPOSE: snprintf(s, n, "expose"); break;
     case SDL_QUIT: snprintf(s, n, "quit request (%s)", modified ? "modified" : "unmodified"); break;
+    case SDL_KEYUP: snprintf(s, n, "key release %s", SDL_GetKeyName(e.key.keysym.sym)); break;
     default: snprintf(s, n, "event of type %d", e.type); break;
     }
 }
@@ -1207,6 +1232,7 @@ static void runstorm(int run)
         while (plancount == 0)
             planmore();
         long num = ++shared->events;
+        alarm(EVENTSECONDS);
         handle(pop(), num);
         checkafter(num);
         if (done)
@@ -1276,13 +1302,14 @@ static int parseargs(int argc, char **argv, const char **file)
     int opt;
     double seconds = 0;
     int haven = FALSE;
-    while ((opt = getopt(argc, argv, "s:n:t:")) != -1) {
+    while ((opt = getopt(argc, argv, "s:n:t:v")) != -1) {
         char *end = nullptr;
         errno = 0;
         switch (opt) {
         case 's': seed = strtoull(optarg, &end, 10); break;
         case 'n': maxevents = strtol(optarg, &end, 10), haven = TRUE; break;
         case 't': seconds = strtod(optarg, &end); break;
+        case 'v': verbose = TRUE; continue;
         default: return -1;
         }
         if (errno || !end || *end || end == optarg)
@@ -1301,7 +1328,10 @@ static int parseargs(int argc, char **argv, const char **file)
 static void reportcrash(int status)
 {
     long num = shared->events;
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        fprintf(out, "seed %llu, event %ld: the event took longer than %d s\n", (unsigned long long)seed, num,
+                EVENTSECONDS);
+    else if (WIFSIGNALED(status))
         fprintf(out, "seed %llu, event %ld: the program died of signal %d\n", (unsigned long long)seed, num,
                 WTERMSIG(status));
     else
@@ -1379,7 +1409,7 @@ int main(int argc, char **argv)
     }
     double took = now() - started;
     fprintf(out, "%ld events, %ld saves, 0 violations\n", shared->events, shared->saves);
-    if (getenv("KELVANE_STORMRATE"))
+    if (verbose)
         fprintf(stderr, "%.0f events/s over %.1f s\n", took > 0 ? (double)shared->events / took : 0.0, took);
     fflush(out);
     return 0;
