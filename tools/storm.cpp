@@ -42,6 +42,7 @@
 #include "io/mapfile.h"
 #include "manip/linkdrag.h"
 #include "manip/textdrag.h"
+#include "panels/mapbox.h"
 #include "panels/statusbar.h"
 #include "view/hittest.h"
 #include "view/items.h"
@@ -951,6 +952,7 @@ static void violation(long num, const char *why)
 // ---- The invariants ----
 
 static int checkmode(char *why, size_t n);
+static int checkchildren(char *why, size_t n);
 
 static void checkafter(long num)
 {
@@ -969,7 +971,7 @@ static void checkafter(long num)
     }
     if (!screen || screen->w < 1 || screen->h < 1)
         violation(num, "no window surface");
-    if (checkmode(why, sizeof why) < 0)
+    if (checkmode(why, sizeof why) < 0 || checkchildren(why, sizeof why) < 0)
         violation(num, why);
 }
 
@@ -1016,6 +1018,20 @@ static int checkmode(char *why, size_t n)
         return 0;
     default: return 0;
     }
+}
+
+// The map box's rows name existing maps (or scroll the list). They are the
+// rows on show, which a prompt over the map area keeps from the map before.
+static int checkchildren(char *why, size_t n)
+{
+    if (numchildren < 0 || numchildren > MAXCHILDREN)
+        return snprintf(why, n, "%d entries in the map box", numchildren), -1;
+    for (int i = 0; i < numchildren; i++) {
+        int c = children[i];
+        if (c != CHILDUP && c != CHILDDOWN && (c < 0 || c >= nummaps))
+            return snprintf(why, n, "the map box lists missing map %d", c), -1;
+    }
+    return 0;
 }
 
 // Large: never on the stack.
@@ -1165,6 +1181,48 @@ static void roundtrip(long num)
     violation(num, why);
 }
 
+// ---- The viewer leaves the document alone ----
+
+static map_t viewed[MAXMAPS];  // the document the viewer run loaded
+static int viewedcount = 0;
+static char viewedfile[TEXTLEN];
+
+static void rememberviewed()
+{
+    viewedcount = nummaps;
+    for (int i = 0; i < nummaps; i++)
+        copyused(&viewed[i], &map[i]);
+    snprintf(viewedfile, sizeof viewedfile, "%s", currentfilename);
+}
+
+static void checkviewer(long num)
+{
+    if (!readonly)
+        return;
+    if (modified)
+        violation(num, "the viewer marked the document modified");
+    if (strcmp(currentfilename, viewedfile) != 0) {
+        rememberviewed();  // another file was loaded
+        return;
+    }
+    if (num % 25 != 0)
+        return;
+    char why[WHYLEN], d[WHYLEN];
+    if (nummaps != viewedcount) {
+        snprintf(why, sizeof why, "the viewer changed the number of maps from %d to %d", viewedcount, nummaps);
+        violation(num, why);
+    }
+    // The extent of a map follows the window it is shown in.
+    for (int i = 0; i < nummaps; i++) {
+        viewed[i].width = map[i].width;
+        viewed[i].height = map[i].height;
+    }
+    if (comparemaps(viewed, map, nummaps, d, sizeof d) < 0) {
+        snprintf(why, sizeof why, "the viewer changed the document: %.400s", d);
+        violation(num, why);
+    }
+}
+
 // ---- One run of the editor ----
 
 // The file prompts take only names inside the scratch directory.
@@ -1214,6 +1272,7 @@ static void freshstart(int run)
     autoload = havefile;
     snprintf(text, TEXTLEN, "%s", havefile ? STARTNAME : "");
     startupload();
+    rememberviewed();
     writewelcome();
     updatewm();
     drawscreen();
@@ -1235,6 +1294,7 @@ static void runstorm(int run)
         alarm(EVENTSECONDS);
         handle(pop(), num);
         checkafter(num);
+        checkviewer(num);
         if (done)
             return;  // a Yes to the quit prompt, or a quit with nothing to save
         if (--untilcheck <= 0 && state == S_NONE) {
