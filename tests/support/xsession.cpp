@@ -44,6 +44,9 @@ long long lastleftrelease = 0;
 // the keyboard's auto-repeat and drops both: a key pressed again right
 // after itself is held back this long by the server.
 constexpr unsigned long REPEATGAPMS = 5;
+// sdl12-compat (SDL 2's X11 input) loses the second press of a key when
+// other keys come in the same millisecond: each press comes a little later.
+constexpr int KEYGAPMS = 5;
 unsigned lastkeycode = 0;
 }  // namespace
 
@@ -272,6 +275,8 @@ void xsession::key(const std::string &spec)
     // A symbol on the shifted level of its key (A, !, ...) needs Shift.
     if (XkbKeycodeToKeysym(dpy, kc, 0, 0) != sym && XkbKeycodeToKeysym(dpy, kc, 0, 1) == sym)
         shift = true;
+    XSync(dpy, False);
+    sleepms(KEYGAPMS);
     if (ctrl)
         keysym(XK_Control_L, true);
     if (shift)
@@ -490,7 +495,10 @@ long xsession::pixel(int x, int y)
         return -1;
     long v = rgbof(img, 0, 0);
     XDestroyImage(img);
-    return v;
+    // The program draws in 5-6-5 bits. SDL 1.2 widens them for the X window
+    // by shifting (white 248, 252, 248), sdl12-compat by its own tables
+    // (255, 254, 255): the 16-bit value is the pixel, shown as SDL 1.2 shows it.
+    return v & 0xf8fcf8;
 }
 
 bool xsession::screenshot(const std::string &path)

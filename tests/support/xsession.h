@@ -103,7 +103,8 @@ public:
     bool loadsaved(const std::string &name);
     // Writes the window's pixels to a PNG file. FALSE on failure.
     bool screenshot(const std::string &path);
-    // The window pixel at (x, y) as 0xRRGGBB, or -1 when it cannot be read.
+    // The window pixel at (x, y) as 0xRRGGBB, its low bits cleared to the
+    // program's 5-6-5 value, or -1 when it cannot be read.
     long pixel(int x, int y);
     // Sends nothing further until the server has handled all input so far.
     void sync();
