@@ -44,6 +44,12 @@ long long lastleftrelease = 0;
 // the keyboard's auto-repeat and drops both: a key pressed again right
 // after itself is held back this long by the server.
 constexpr unsigned long REPEATGAPMS = 5;
+// After the program has handled a left release, the next one comes no
+// sooner than this (its double-click time, 450 ms, and a margin).
+constexpr int HANDLEDCLICKGAPMS = 550;
+// A button was sent since the program was last seen to have handled
+// everything: a modifier pressed now could count for it.
+bool buttonsent = false;
 // sdl12-compat (SDL 2's X11 input) loses the second press of a key when
 // other keys come in the same millisecond: each press comes a little later.
 constexpr int KEYGAPMS = 5;
@@ -277,6 +283,11 @@ void xsession::key(const std::string &spec)
         shift = true;
     XSync(dpy, False);
     sleepms(KEYGAPMS);
+    // SDL reads a button's modifiers as it handles it, after fetching every
+    // event queued so far: a Ctrl or Shift right behind a click would count
+    // for the click.
+    if ((ctrl || shift) && buttonsent)
+        waitidle();
     if (ctrl)
         keysym(XK_Control_L, true);
     if (shift)
@@ -313,23 +324,36 @@ void xsession::press(int button)
 {
     XTestFakeButtonEvent(dpy, (unsigned)button, True, 0);
     XFlush(dpy);
+    buttonsent = true;
 }
 
 void xsession::release(int button)
 {
     XTestFakeButtonEvent(dpy, (unsigned)button, False, 0);
     XFlush(dpy);
+    buttonsent = true;
     if (button == 1)
         lastleftrelease = nowms();
 }
 
+void xsession::spaceleftclick()
+{
+    long long gap = nowms() - lastleftrelease;
+    if (gap >= SINGLECLICKGAPMS)
+        return;
+    // The program times the releases as it handles them: a lag under load
+    // must not eat the margin.
+    waitidle();
+    long long until = nowms() + HANDLEDCLICKGAPMS;
+    if (until < lastleftrelease + SINGLECLICKGAPMS)
+        until = lastleftrelease + SINGLECLICKGAPMS;
+    sleepms((int)(until - nowms()));
+}
+
 void xsession::click(int x, int y, int button)
 {
-    if (button == 1) {
-        long long gap = nowms() - lastleftrelease;
-        if (gap < SINGLECLICKGAPMS)
-            sleepms((int)(SINGLECLICKGAPMS - gap));
-    }
+    if (button == 1)
+        spaceleftclick();
     move(x, y);
     press(button);
     release(button);
@@ -344,11 +368,8 @@ void xsession::doubleclick(int x, int y)
 
 void xsession::drag(int x1, int y1, int x2, int y2, int button, int steps)
 {
-    if (button == 1) {
-        long long gap = nowms() - lastleftrelease;
-        if (gap < SINGLECLICKGAPMS)
-            sleepms((int)(SINGLECLICKGAPMS - gap));
-    }
+    if (button == 1)
+        spaceleftclick();
     move(x1, y1);
     press(button);
     for (int i = 1; i <= steps; i++)
@@ -358,12 +379,16 @@ void xsession::drag(int x1, int y1, int x2, int y2, int button, int steps)
 
 void xsession::hold(const std::string &name)
 {
+    if (buttonsent)
+        waitidle();
     keysym(XStringToKeysym(name.c_str()), true);
     XFlush(dpy);
 }
 
 void xsession::letgo(const std::string &name)
 {
+    if (buttonsent)
+        waitidle();
     keysym(XStringToKeysym(name.c_str()), false);
     XFlush(dpy);
 }
@@ -371,6 +396,61 @@ void xsession::letgo(const std::string &name)
 void xsession::pause(int ms) { sleepms(ms); }
 
 void xsession::sync() { XSync(dpy, False); }
+
+// A line "name:  value" of /proc/<pid>/task/<pid>/status; -1 when unread.
+static long taskstatus(pid_t pid, const char *name)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task/%d/status", (int)pid, (int)pid);
+    FILE *f = fopen(path, "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long v = -1;
+    size_t n = strlen(name);
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, name, n) == 0 && line[n] == ':') {
+            v = atol(line + n + 1);
+            break;
+        }
+    fclose(f);
+    return v;
+}
+
+// Where the main thread sleeps in the kernel ("hrtimer_nanosleep", ...;
+// "0" while it runs); empty when the system does not tell.
+static std::string taskwchan(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task/%d/wchan", (int)pid, (int)pid);
+    return readall(path);
+}
+
+bool xsession::waitidle(int timeoutms)
+{
+    // Twice: the server hands the fake input to the program before it
+    // answers the next request.
+    XSync(dpy, False);
+    XSync(dpy, False);
+    if (program <= 0)
+        return false;
+    // Asleep in the loop's idle wait after going to sleep at least once more
+    // since the flush: the look at its queue before that sleep came after
+    // the input had arrived, and found nothing left to handle.
+    long before = taskstatus(program, "voluntary_ctxt_switches");
+    long long until = nowms() + timeoutms;
+    while (nowms() < until && running()) {
+        long now = taskstatus(program, "voluntary_ctxt_switches");
+        std::string where = taskwchan(program);
+        bool asleep = where.empty() ? now >= before + 2 : where.find("nanosleep") != std::string::npos;
+        if (before >= 0 && now > before && asleep) {
+            buttonsent = false;
+            return true;
+        }
+        sleepms(1);
+    }
+    return false;
+}
 
 void xsession::closewindow()
 {

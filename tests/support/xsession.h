@@ -108,6 +108,12 @@ public:
     long pixel(int x, int y);
     // Sends nothing further until the server has handled all input so far.
     void sync();
+    // Waits until the program has handled every event sent so far: its main
+    // thread asleep in the event loop's idle wait, having looked at its queue
+    // after the input came. FALSE on timeout (the loop polls without sleeping
+    // while a notice fades). Keys with Ctrl or Shift, hold and letgo wait so
+    // after a button, and a left click after a left release.
+    bool waitidle(int timeoutms = 5000);
 
     std::string dir;      // the program's working directory
     std::string why;      // why the last start or wait failed
@@ -116,6 +122,9 @@ public:
 
 private:
     void keysym(unsigned long sym, bool down);
+    // Holds a left click back until the program cannot take it and the last
+    // one for a double click.
+    void spaceleftclick();
     bool findwindow(int timeoutms);
     void settle();
 
