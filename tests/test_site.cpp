@@ -483,29 +483,41 @@ TEST_F(Site, WrongArgumentsGiveUsage)
     EXPECT_FALSE(exists(dir + "/s"));
 }
 
-// index.html in headless Chromium: the picture is there, on the map's own background.
-TEST_F(Site, BrowserShowsTheMapOnItsBackground)
+// Headless Chromium on `url` with the window W x H, doing `what` (--screenshot=...
+// or --dump-dom), in a profile of its own below `dir`; at most 90 seconds.
+static runresult browse(const std::string &dir, const std::string &url, int W, int H, const std::vector<std::string> &what)
 {
     std::string chromium = findprogram("chromium");
-    ASSERT_FALSE(chromium.empty()) << "chromium is missing: scripts/install-deps.sh installs it";
-    buildcycles();
-    savedoc();
-    runresult r = run({"--site", "site", "doc.map"});
-    ASSERT_EQ(r.status, 0) << r.errors;
-    std::string profile = dir + "/profile", shot = dir + "/shot.png";
-    ASSERT_EQ(mkdir(profile.c_str(), 0700), 0);
-    const int W = 1100, H = 900;
+    EXPECT_FALSE(chromium.empty()) << "chromium is missing: scripts/install-deps.sh installs it";
+    if (chromium.empty())
+        return runresult{-1, "", ""};
+    static int profiles = 0;
+    std::string profile = dir + "/profile" + std::to_string(profiles++);
+    EXPECT_EQ(mkdir(profile.c_str(), 0700), 0);
     std::vector<std::string> args = {"-k", "5", "90", chromium, "--headless", "--disable-gpu", "--disable-quic",
                                      "--no-first-run", "--disable-background-networking",
                                      "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
                                      "--hide-scrollbars", "--force-device-scale-factor=1",
-                                     "--user-data-dir=" + profile, "--screenshot=" + shot,
+                                     "--user-data-dir=" + profile,
                                      "--window-size=" + std::to_string(W) + "," + std::to_string(H)};
+    args.insert(args.end(), what.begin(), what.end());
     if (geteuid() == 0)
         args.push_back("--no-sandbox");  // the sandbox refuses to start as root
-    args.push_back("file://" + dir + "/site/index.html");
-    r = runprogram(findprogram("timeout"), args, dir, {"HOME=" + profile, "XDG_CONFIG_HOME=" + profile,
-                                                         "XDG_CACHE_HOME=" + profile});
+    args.push_back(url);
+    return runprogram(findprogram("timeout"), args, dir, {"HOME=" + profile, "XDG_CONFIG_HOME=" + profile,
+                                                          "XDG_CACHE_HOME=" + profile});
+}
+
+// index.html in headless Chromium: the picture is there, on the map's own background.
+TEST_F(Site, BrowserShowsTheMapOnItsBackground)
+{
+    buildcycles();
+    savedoc();
+    runresult r = run({"--site", "site", "doc.map"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string shot = dir + "/shot.png";
+    const int W = 1100, H = 900;
+    r = browse(dir, "file://" + dir + "/site/index.html", W, H, {"--screenshot=" + shot});
     ASSERT_EQ(r.status, 0) << r.errors;
     int w = 0, h = 0;
     std::vector<unsigned char> px;
@@ -538,4 +550,49 @@ TEST_F(Site, BrowserShowsTheMapOnItsBackground)
     EXPECT_GT(count, area / 2);
     EXPECT_LT(count, area - 1000) << "the objects are not drawn over the background";
     EXPECT_FALSE(isbg(x0 - 2, y0 - 2));  // the page around the map is not the map
+}
+
+// In Chromium a click on the middle of each building of the example's top
+// map lands in that building's picture and opens the page of its map. The
+// click comes from a copy of index.html beside it with a script added (the
+// site itself has none), aimed by the picture's place on the page.
+TEST_F(Site, BrowserClickOnABuildingOpensItsMap)
+{
+    snprintf(text, sizeof text, "%s", datapath("campus.map").c_str());
+    ASSERT_EQ(loadmap(), 0) << statustext;
+    runresult r = run({"--site", "site", datapath("campus.map")});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string index = readall(dir + "/site/index.html");
+    size_t end = index.find("</body>");
+    ASSERT_NE(end, std::string::npos);
+    const map_t *m = &map[0];
+    int clicked = 0;
+    for (int i = 0; i < m->numobjects; i++) {
+        const mapobject_t &o = m->obj[i];
+        if (o.child < 0 || o.child >= nummaps)
+            continue;
+        SCOPED_TRACE(map[o.child].name);
+        std::string probe = "probe-" + std::to_string(i) + ".html";
+        std::string script = "<script>window.onload=function(){"
+                             "var r=document.querySelector('svg').getBoundingClientRect();"
+                             "var e=document.elementFromPoint(r.left+" + std::to_string(o.x + o.w / 2) +
+                             ",r.top+" + std::to_string(o.y + o.h / 2) + ");"
+                             "if(e)e.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window}));"
+                             "};</script>\n";
+        FILE *f = fopen((dir + "/site/" + probe).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::string html = index.substr(0, end) + script + index.substr(end);
+        fwrite(html.data(), 1, html.size(), f);
+        fclose(f);
+        // The window holds the whole picture, so the point is inside it.
+        r = browse(dir, "file://" + dir + "/site/" + probe, m->width + 200, m->height + 300,
+                   {"--virtual-time-budget=5000", "--dump-dom"});
+        ASSERT_EQ(r.status, 0) << r.errors;
+        std::string name = map[o.child].name;
+        EXPECT_NE(r.output.find("<title>" + name + "</title>"), std::string::npos) << r.output.substr(0, 400);
+        EXPECT_NE(r.output.find("<h1>" + name + "</h1>"), std::string::npos);
+        EXPECT_EQ(r.output.find("<script>"), std::string::npos) << "still on the page clicked";
+        clicked++;
+    }
+    EXPECT_EQ(clicked, 2);  // Science Hall and Dormitory
 }
