@@ -4,8 +4,9 @@
 set -e
 PKGS="pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libpng-dev googletest libgtest-dev libbenchmark-dev fonts-dejavu-core chromium xvfb libx11-dev libxtst-dev"
 # The suite runs once more on sdl12-compat (beside the classic SDL 1.2), and
-# checks the manual pages and the menu entry.
-PKGS="$PKGS libsdl1.2-compat mandoc desktop-file-utils"
+# checks the manual pages, the menu entry, the map file type and the web
+# site's pages (parsed by python3).
+PKGS="$PKGS libsdl1.2-compat mandoc man-db groff-base desktop-file-utils shared-mime-info python3"
 missing=""
 # clang and its libFuzzer runtime for make fuzz.
 PKGS="$PKGS clang libclang-rt-14-dev"
