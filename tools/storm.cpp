@@ -679,6 +679,69 @@ static void planlinkhandle()
         pushspecial(SDLK_DELETE, 127, KMOD_NONE);
 }
 
+// A point on toolbox button `b` (rows of three, 33 pixels apart).
+static point_t toolpoint(int b)
+{
+    int pitch = toolbox.gridsize + 3;
+    return {clampx((long long)toolbox.x + (b % 3) * pitch + between(1, toolbox.gridsize - 1)),
+            clampy((long long)toolbox.y + (b / 3) * pitch + between(1, toolbox.gridsize - 1))};
+}
+
+// An item selected, then a toolbox button pressed with either button: copy
+// and paste, the colours, the link style bands, matching, map links, and the
+// map deletions that need Shift.
+static void plantoolwork()
+{
+    static const int w[] = {15, 15, 10, 10, 8, 8, 6, 4, 2, 8};
+    int which = pick(w, 10);
+    if (which != 8 && percent(85))
+        planclick(SDL_BUTTON_LEFT, randomitempoint(), KMOD_NONE);
+    Uint8 b = percent(70) ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+    switch (which) {
+    case 0:
+        planclick(SDL_BUTTON_LEFT, toolpoint(3), KMOD_NONE);
+        for (int i = between(1, 3); i > 0; i--)
+            planclick(SDL_BUTTON_LEFT, toolpoint(4), KMOD_NONE);
+        break;
+    case 1:
+        pushchar('c', KMOD_NONE);
+        if (percent(50))
+            planclick(SDL_BUTTON_LEFT, randommaplistrow(), KMOD_NONE);  // somewhere else first
+        for (int i = between(1, 3); i > 0; i--)
+            pushchar('p', KMOD_NONE);
+        break;
+    case 2:
+        planclick(b, toolpoint(8), KMOD_NONE);
+        break;
+    case 3:
+        planclick(b, toolpoint(between(6, 7)), KMOD_NONE);
+        if (state == S_NONE && percent(60))
+            planclick(SDL_BUTTON_LEFT, percent(70) ? randominmap() : toolpoint(between(6, 7)), KMOD_NONE);
+        break;
+    case 4:
+        planclick(b, toolpoint(between(9, 10)), KMOD_NONE);
+        planclick(SDL_BUTTON_LEFT, randomitempoint(), KMOD_NONE);
+        break;
+    case 5:
+        planclick(SDL_BUTTON_LEFT, toolpoint(13), KMOD_NONE);
+        planclick(SDL_BUTTON_LEFT, randommaplistrow(), KMOD_NONE);
+        break;
+    case 6:
+    case 7:
+        // Into a child map and out of existence, or refused for the top map.
+        if (which == 6 && numchildren > 0)
+            planclick(SDL_BUTTON_LEFT, randompanel(mapbox), KMOD_NONE);
+        planclick(SDL_BUTTON_LEFT, toolpoint(14), percent(85) ? KMOD_LSHIFT : KMOD_NONE);
+        break;
+    case 8:
+        planclick(SDL_BUTTON_LEFT, toolpoint(15), percent(85) ? KMOD_LSHIFT : KMOD_NONE);
+        break;
+    default:
+        planclick(b, toolpoint(between(0, TOOLBUTTONS - 1)), percent(80) ? KMOD_NONE : randommods());
+        break;
+    }
+}
+
 // Gestures that build a document up: a new object, text item, link, bend
 // point or child map, or a selection for the commands that follow.
 static void planbuild()
@@ -809,9 +872,9 @@ static void planmore()
     }
     enum {
         A_COMMAND, A_SPECIAL, A_CTRL, A_UNDO, A_TEXT, A_NONASCII, A_CLICK, A_DRAG, A_DOUBLE, A_WHEEL,
-        A_MOTION, A_PRESS, A_RELEASE, A_RESIZE, A_EXPOSE, A_QUIT, A_SAVE, A_LOAD, A_BUILD, A_FLOOD, NUMACTIONS
+        A_MOTION, A_PRESS, A_RELEASE, A_RESIZE, A_EXPOSE, A_QUIT, A_SAVE, A_LOAD, A_BUILD, A_FLOOD, A_TOOL, NUMACTIONS
     };
-    static const int w[NUMACTIONS] = {220, 70, 30, 40, 30, 10, 140, 140, 40, 40, 80, 20, 20, 6, 3, 2, 10, 6, 150, 3};
+    static const int w[NUMACTIONS] = {220, 70, 30, 40, 30, 10, 140, 140, 40, 40, 80, 20, 20, 6, 3, 2, 10, 6, 150, 3, 60};
     switch (pick(w, NUMACTIONS)) {
     case A_COMMAND: plancommandkey(); break;
     case A_SPECIAL: planspecialkey(); break;
@@ -832,6 +895,7 @@ static void planmore()
     case A_SAVE: planprompt('s'); break;
     case A_BUILD: planbuild(); break;
     case A_FLOOD: planflood(); break;
+    case A_TOOL: plantoolwork(); break;
     default: planprompt(percent(70) ? 'l' : 'o'); break;
     }
 }
