@@ -1295,9 +1295,10 @@ static int leavesdirectory(const char *name) { return strchr(name, '/') != nullp
 static void handle(planned_t p, long num)
 {
     int iskey = p.e.type == SDL_KEYDOWN;
-    int sym = iskey ? p.e.key.keysym.sym : 0;
-    if (iskey && (state == S_SAVE || state == S_LOAD) && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) &&
-        leavesdirectory(text))
+    // Return, Enter and Ctrl+M all translate to a carriage return.
+    int finishes = iskey && (p.e.key.keysym.unicode == '\r' || p.e.key.keysym.sym == SDLK_RETURN ||
+                             p.e.key.keysym.sym == SDLK_KP_ENTER);
+    if (finishes && (state == S_SAVE || state == S_LOAD) && leavesdirectory(text))
         p.e = keyevent(SDLK_ESCAPE, 27, KMOD_NONE), p.mods = KMOD_NONE;
     int prompted = iskey && state == S_SAVE && p.e.key.keysym.unicode == '\r';
     char desc[DESCLEN];
