@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "view/viewport.h"
 #include "support/fixture.h"
 #include "support/xsession.h"
 
@@ -224,4 +225,93 @@ TEST(XSessions, SearchThroughThePromptSelectsTheMatch)
     ASSERT_EQ(map[0].numtext, 2);
     EXPECT_STREQ(map[0].textob[0].text, "alpha");
     EXPECT_STREQ(map[0].textob[1].text, "core two");
+}
+
+TEST(XSessions, CommandKeysOnARealWindow)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    startgraphics();
+    ASSERT_GT(numobjtypes, 15);
+    const int W = objtype[0].defw, H = objtype[0].defh;
+    ASSERT_LT(H, 100);
+    // Key 1 selects type 0. The grid is on at 15 pixels; g turns it off for
+    // the second object, then on again, and ; twice steps its size through
+    // 15 to 20.
+    s.move(400, 300);
+    s.key("1");
+    s.key("a");
+    s.click(100, 100);   // (90, 90)
+    s.key("g");
+    s.key("a");
+    s.click(203, 207);   // (203, 207)
+    s.key("g");
+    s.key("semicolon");
+    s.key("semicolon");
+    s.key("a");
+    s.click(333, 333);   // (320, 320)
+    // x and y: the second object takes the first one's horizontal centre and
+    // the third one's vertical centre.
+    s.click(203 + W / 2, 207 + H / 2);
+    s.key("x");
+    s.click(90 + W / 2, 90 + H / 2);
+    s.click(90 + W / 2, 207 + H / 2);
+    s.key("y");
+    s.click(320 + W / 2, 320 + H / 2);
+    // The first object up two places and down one: 1, 0, 2.
+    s.click(90 + W / 2, 90 + H / 2);
+    s.key("bracketright");
+    s.key("bracketright");
+    s.key("bracketleft");
+    // d drills into the third object: a new map, named at once; BackSpace
+    // goes back.
+    s.click(320 + W / 2, 320 + H / 2);
+    s.key("d");
+    s.key("ctrl+u");
+    s.type("Rack room");
+    s.key("Return");
+    s.key("BackSpace");
+    // Page Down scrolls the palette by four rows, or as far as its types
+    // reach; 5 over its first cell takes that cell's type, 5 elsewhere
+    // selects it for the next object.
+    int v = (obox.width / obox.gridsize) * ((obox.height + 3) / obox.gridsize);
+    int rows = 4;
+    while (rows > 0 && rows * 3 + v > numobjtypes + 2)
+        rows--;
+    const int type = 3 * rows;
+    s.key("Next");
+    s.move(obox.x + 10, obox.y + 10);
+    s.key("5");
+    s.key("Prior");
+    s.move(500, 100);
+    s.key("5");
+    s.key("a");
+    s.click(500, 100);   // (500, 100) on the 20-pixel grid
+    // c and p: a copy of it.
+    s.click(500 + objtype[type].defw / 2, 100 + objtype[type].defh / 2);
+    s.key("c");
+    s.key("p");
+    saveas(s, "keys.map");
+    ASSERT_TRUE(s.waitcaption("keys.map ")) << s.why;
+    ASSERT_TRUE(s.loadsaved("keys.map")) << s.why;
+    ASSERT_EQ(nummaps, 2);
+    EXPECT_STREQ(map[1].name, "Rack room");
+    const map_t &m = map[0];
+    ASSERT_EQ(m.numobjects, 5);
+    struct {
+        int type, x, y, child;
+    } want[] = {{0, 90, 90, -1}, {0, 90, 320, -1}, {0, 320, 320, 1}, {type, 500, 100, -1}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(m.obj[i].type, want[i].type) << i;
+        EXPECT_EQ(m.obj[i].x, want[i].x) << i;
+        EXPECT_EQ(m.obj[i].y, want[i].y) << i;
+        EXPECT_EQ(m.obj[i].child, want[i].child) << i;
+    }
+    EXPECT_EQ(m.obj[4].type, type);
+    ASSERT_EQ(m.numthings, 5);
+    int order[] = {1, 0, 2, 3, 4};
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(m.thing[i].type, T_OBJECT);
+        EXPECT_EQ(m.thing[i].id, order[i]) << i;
+    }
 }

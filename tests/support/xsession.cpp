@@ -436,14 +436,19 @@ bool xsession::waitidle(int timeoutms)
         return false;
     // Asleep in the loop's idle wait after going to sleep at least once more
     // since the flush: the look at its queue before that sleep came after
-    // the input had arrived, and found nothing left to handle.
+    // the input had arrived, and found nothing left to handle. While a
+    // notice fades (or a picking mode keeps it lit) the loop polls without
+    // sleeping, but waits on the server for every redraw of the status bar:
+    // BUSYPASSES such waits since the flush are passes of the loop that
+    // took the input in.
+    const long BUSYPASSES = 12;
     long before = taskstatus(program, "voluntary_ctxt_switches");
     long long until = nowms() + timeoutms;
     while (nowms() < until && running()) {
         long now = taskstatus(program, "voluntary_ctxt_switches");
         std::string where = taskwchan(program);
-        bool asleep = where.empty() ? now >= before + 2 : where.find("nanosleep") != std::string::npos;
-        if (before >= 0 && now > before && asleep) {
+        bool asleep = !where.empty() && where.find("nanosleep") != std::string::npos;
+        if (before >= 0 && ((now > before && asleep) || now >= before + BUSYPASSES)) {
             buttonsent = false;
             return true;
         }
