@@ -28,6 +28,10 @@
 // - Never sleep for a fixed time: wait on what the program shows, the window
 //   caption (waitcaption) or a file it writes (waitfile). X keeps the order
 //   of the input, so one wait after many keys is enough.
+// - SDL reads the modifiers of a mouse button, and times a double click, as
+//   it handles the button: key() with Ctrl or Shift, hold() and letgo() wait
+//   until a click sent before them was handled (waitidle), and left clicks
+//   are spaced from when the last one was handled.
 // - The caption ends in " *" while there are unsaved changes and names the
 //   file after a save or load: that is the usual thing to wait on.
 // - Each xsession has its own server and directory; sessions may run in
