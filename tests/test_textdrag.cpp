@@ -278,6 +278,17 @@ TEST_F(TextDrag, TheMoveShowsItsOutlineWhereTheTextWillGo)
     const SDL_Color &box = m()->boxcol;
     EXPECT_TRUE(pixelis(screen, 300, 300 + fh + 2, box.r, box.g, box.b));
     EXPECT_TRUE(pixelis(screen, 300 + w - 1, 300 + fh + 2, box.r, box.g, box.b));
+    // The text rides along half see-through: its darkest pixel is a mid
+    // grey, not black, and the map's white shows around the glyphs.
+    int darkest = 255;
+    for (int y = 301; y < 300 + fh; y++)  // inside the outline
+        for (int x = 301; x < 300 + w - 1; x++) {
+            SDL_Color c = readpixel(screen, x, y);
+            if (c.r < darkest)
+                darkest = c.r;
+        }
+    EXPECT_GT(darkest, 96);
+    EXPECT_LT(darkest, 160);
     // Moved on: the old outline is gone.
     motion(410, 305);
     EXPECT_TRUE(pixelis(screen, 300, 300 + fh + 2, 255, 255, 255));
