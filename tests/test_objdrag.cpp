@@ -3,6 +3,8 @@
 // button is held.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "doc/items.h"
 #include "manip/objdrag.h"
 #include "panels/prompts.h"
@@ -272,4 +274,19 @@ TEST_F(ObjDrag, AnObjectTooLargeForAShadowStillMovesAndResizes)
     release(260, 230, SDL_BUTTON_RIGHT);
     EXPECT_EQ(m()->obj[0].w, 500);
     EXPECT_EQ(m()->obj[0].h, 50);
+}
+
+TEST_F(ObjDrag, AnObjectAsWideAsAFileCanMakeItStillMoves)
+{
+    // Its shadow's window rectangle reaches past what an int holds.
+    addobj(100, 100, INT_MAX - 5, 40);
+    press(150, 120);
+    EXPECT_EQ(state, S_MOVEOBJ);
+    motion(200, 170);
+    motion(250, 220);
+    release(250, 220);
+    EXPECT_EQ(m()->obj[0].x, 200);
+    EXPECT_EQ(m()->obj[0].y, 200);
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(bg, nullptr);
 }

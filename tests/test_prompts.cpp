@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -318,6 +319,20 @@ TEST_F(Prompts, ChartFollowsTheMapsExtent)
     EXPECT_TRUE(is(18 * 21 + 8, 72 + 8, 0, 216, 255));  // cell 109, the last
     EXPECT_TRUE(is(18 * 22 + 8, 8, MARK));
     EXPECT_TRUE(is(8, 90 + 8, MARK));
+}
+
+TEST_F(Prompts, AMapWithANegativeExtentShowsNoChart)
+{
+    // A map not shown since its file was loaded keeps the file's extent.
+    const SDL_Color MARK = {100, 100, 100, 0};
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, MARK.r, MARK.g, MARK.b));
+    map[curmap].width = INT_MIN + 7;
+    map[curmap].height = -5;
+    EXPECT_EQ(visiblew(), 0);
+    EXPECT_EQ(visibleh(), 0);
+    drawcolorchart(screen);
+    EXPECT_TRUE(is(8, 8, MARK));
+    EXPECT_TRUE(is(400, 300, MARK));
 }
 
 TEST_F(Prompts, OnAMapLargerThanTheWindowTheChartStaysInTheMapArea)

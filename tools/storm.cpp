@@ -104,6 +104,8 @@ static uint64_t nextrandom()
 static int below(int n) { return n <= 0 ? 0 : (int)(nextrandom() % (uint64_t)n); }
 static int between(int lo, int hi) { return hi <= lo ? lo : lo + below(hi - lo + 1); }
 static int percent(int p) { return below(100) < p; }
+// 0 .. v, for a size from a file that may be anything an int holds.
+static int upto(int v) { return v <= 0 ? 0 : v == INT_MAX ? below(INT_MAX) : below(v + 1); }
 
 // Index into `weights` (n entries) chosen with probability weight / sum.
 static int pick(const int *weights, int n)
@@ -376,14 +378,14 @@ static point_t randomitempoint()
         case 0: return frommap(o.x, o.y);
         case 1: return frommap((long long)o.x + o.w, (long long)o.y + o.h);
         case 2: return frommap((long long)o.x + o.w / 2, (long long)o.y + o.h / 2);
-        default: return frommap((long long)o.x + below(o.w + 1), (long long)o.y + below(o.h + 1));
+        default: return frommap((long long)o.x + upto(o.w), (long long)o.y + upto(o.h));
         }
     }
     if (kind == 1 && m->numtext > 0) {
         const text_t &t = m->textob[below(m->numtext)];
         long long x = 0, y = 0;
         textcorner(&t, &x, &y);
-        return frommap(x + below(t.w + 1), y + below(t.h + 1));
+        return frommap(x + upto(t.w), y + upto(t.h));
     }
     if (kind == 2 && m->numlinks > 0) {
         const link_t &l = m->olink[below(m->numlinks)];
@@ -420,7 +422,7 @@ static point_t randomtoolbox()
 
 static point_t randompanel(const panel_t &p)
 {
-    return {clampx((long long)p.x + below(p.width + 1)), clampy((long long)p.y + below(p.height + 1))};
+    return {clampx((long long)p.x + upto(p.width)), clampy((long long)p.y + upto(p.height))};
 }
 
 // The map list's rows, the cancel band above them and the rows beyond the maps.
@@ -639,7 +641,7 @@ static int objectpoint(point_t *p)
     if (m->numobjects <= 0)
         return FALSE;
     const mapobject_t &o = m->obj[below(m->numobjects)];
-    long long x = (long long)o.x + below(o.w + 1) - screenx, y = (long long)o.y + below(o.h + 1) - screeny;
+    long long x = (long long)o.x + upto(o.w) - screenx, y = (long long)o.y + upto(o.h) - screeny;
     if (x < 0 || y < 0 || x >= mapareaw() || y >= mapareah())
         return FALSE;
     *p = {clampx(x), clampy(y)};

@@ -91,16 +91,18 @@ static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
     return cw;
 }
 
+// A map not shown since its file was loaded may have any extent, even a
+// negative one: none of it is visible then.
 int visiblew()
 {
     int w = map[curmap].width, a = mapareaw();
-    return w < a ? w : a;
+    return w < 0 ? 0 : w < a ? w : a;
 }
 
 int visibleh()
 {
     int h = map[curmap].height, a = mapareah();
-    return h < a ? h : a;
+    return h < 0 ? 0 : h < a ? h : a;
 }
 
 void startprompt(int s)

@@ -26,7 +26,7 @@ extern int bgx, bgy;
 // with the cursor at its end, then changestate(s) and drawmap(TRUE).
 void startprompt(int s);
 // The visible map area: the smaller of the current map's extent and the
-// map area, in pixels. The colour chart and the prompt titles lie inside it.
+// map area, in pixels (0 for a negative extent). The colour chart and the prompt titles lie inside it.
 int visiblew();
 int visibleh();
 // Composes the one-line prompt in buffer and copies it to the window; 0.

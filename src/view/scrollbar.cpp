@@ -7,14 +7,15 @@ void updatewindowrect(int x, int y, int w, int h)
 {
     if (!screen)
         return;
-    if (x < 0) w += x, x = 0;
-    if (y < 0) h += y, y = 0;
-    if (x + w > screen->w) w = screen->w - x;
-    if (y + h > screen->h) h = screen->h - y;
+    // Wide edges: the rectangle of an item from a file may reach past the int range.
+    long long x1 = x < 0 ? 0 : x, y1 = y < 0 ? 0 : y;
+    long long x2 = (long long)x + w, y2 = (long long)y + h;
+    if (x2 > screen->w) x2 = screen->w;
+    if (y2 > screen->h) y2 = screen->h;
     // SDL takes a width or height of 0 for the whole window.
-    if (w <= 0 || h <= 0)
+    if (x2 <= x1 || y2 <= y1)
         return;
-    SDL_UpdateRect(screen, x, y, w, h);
+    SDL_UpdateRect(screen, (Sint32)x1, (Sint32)y1, (Uint32)(x2 - x1), (Uint32)(y2 - y1));
 }
 
 void drawxscrollbar()
