@@ -1,6 +1,7 @@
 #include "panels/prompts.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL_ttf.h>
@@ -52,7 +53,7 @@ static void measure(const char *s, int size, int *w, int *h)
 static void drawliteral(SDL_Surface *dest, int x, int y, const char *s, int size, SDL_Color c)
 {
     text_t t = {};
-    strncpy(t.text, s, TEXTLEN - 1);
+    snprintf(t.text, sizeof t.text, "%s", s);
     t.x = x;
     t.y = y;
     t.h = clampsize(size);
