@@ -211,17 +211,6 @@ static void applylinkdefault(int band)
     drawstatusbar();
 }
 
-// The one-line prompt over the map area, opened holding `initial`.
-static void openprompt(const char *initial, int newstate)
-{
-    startx = 1;
-    starty = (windowh() - STATUSBARH) / 2 - 2;
-    freebg();
-    snprintf(text, sizeof text, "%s", initial);
-    textpos = text + strlen(text);
-    changestate(newstate);
-}
-
 static void startmatch(int newstate)
 {
     if (readonly || !(selected(T_OBJECT) || selected(T_TEXT)))
@@ -296,8 +285,8 @@ static void lmaplink(int)
 
 static void ldeletemap(int) { deletecurrentmap(mod & KMOD_SHIFT ? TRUE : FALSE); }
 static void lclear(int) { clearallmaps(mod & KMOD_SHIFT ? TRUE : FALSE); }
-static void lload(int) { openprompt(currentfilename, S_LOAD); }
-static void lsave(int) { openprompt(currentfilename, S_SAVE); }
+static void lload(int) { openprompt(S_LOAD); }
+static void lsave(int) { openprompt(S_SAVE); }
 
 // ---- right actions ----
 
@@ -508,8 +497,7 @@ static void renameprompt()
 {
     if (readonly)
         return;
-    openprompt(cur()->name, S_RENAMEMAP);
-    drawmap(TRUE);
+    startprompt(S_RENAMEMAP);
 }
 
 // Index into children of the listed row under window y, or -1 for a row

@@ -62,17 +62,6 @@ static void refuse(const char *msg)
     drawstatusbar();
 }
 
-// The one-line prompt over the map area, opened holding `initial`.
-static void openprompt(const char *initial, int newstate)
-{
-    startx = 1;
-    starty = (windowh() - STATUSBARH) / 2 - 2;
-    freebg();
-    snprintf(text, sizeof text, "%s", initial);
-    textpos = text + strlen(text);
-    changestate(newstate);
-}
-
 static void scrollchildren(int amt)
 {
     int total = collectchildren();
@@ -106,8 +95,7 @@ static void createchild()
     setmod(TRUE);
     setinfo(255);
     setstatus("%s", "Drilled down (new map created).");
-    openprompt(map[n].name, S_RENAMEMAP);
-    drawmap(TRUE);
+    startprompt(S_RENAMEMAP);
 }
 
 void drillto(int mapnum)

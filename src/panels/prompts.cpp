@@ -106,7 +106,7 @@ int visibleh()
     return h < 0 ? 0 : h < a ? h : a;
 }
 
-void startprompt(int s)
+void openprompt(int s)
 {
     startx = 1;
     starty = (windowh() - STATUSBARH) / 2 - 2;
@@ -119,6 +119,11 @@ void startprompt(int s)
         text[0] = '\0';
     textpos = text + strlen(text);
     changestate(s);
+}
+
+void startprompt(int s)
+{
+    openprompt(s);
     drawmap(TRUE);
 }
 

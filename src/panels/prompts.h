@@ -25,6 +25,8 @@ extern int bgx, bgy;
 // current file name (save, load), the map's name (rename) or empty (search)
 // with the cursor at its end, then changestate(s) and drawmap(TRUE).
 void startprompt(int s);
+// The same without the redraw, for callers that redraw themselves.
+void openprompt(int s);
 // The visible map area: the smaller of the current map's extent and the
 // map area, in pixels (0 for a negative extent). The colour chart and the prompt titles lie inside it.
 int visiblew();
