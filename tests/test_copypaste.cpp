@@ -3,6 +3,7 @@
 // into full tables, and with a source that was deleted.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "app/app.h"
@@ -98,6 +99,39 @@ TEST_F(CopyPaste, TextNearTheEdgeIsPastedInside)
     pastebutton();
     EXPECT_STREQ(statustext, "Error:  No copy source selected!");
     EXPECT_EQ(map[0].numtext, 2);
+}
+
+TEST_F(CopyPaste, ItemsAtTheEndsOfTheIntRangePasteHeldInsideIt)
+{
+    // Places a file may hold: the pasted copies' sums stop at INT_MAX.
+    int t = puttext("far", INT_MAX - 5, 50);
+    selectitem(T_TEXT, t);
+    copybutton();
+    pastebutton();
+    ASSERT_EQ(map[0].numtext, 2);
+    EXPECT_EQ(map[0].textob[1].x, INT_MAX - 15);  // 10 back: the map ends before it
+    EXPECT_EQ(map[0].textob[1].y, 60);
+
+    int o = putobject(0, 100, 100, 40, 30);
+    puttext("tag", INT_MAX - 100, 5, o);
+    selectitem(T_OBJECT, o);
+    copybutton();
+    pastebutton();
+    ASSERT_EQ(map[0].numobjects, 2);
+    EXPECT_EQ(map[0].obj[1].x, 110);
+    ASSERT_EQ(map[0].numtext, 4);
+    EXPECT_EQ(map[0].textob[3].anchor, 1);
+    EXPECT_EQ(map[0].textob[3].x, INT_MAX - 110);  // 110 + INT_MAX - 100, held at INT_MAX
+    EXPECT_EQ(map[0].textob[3].y, 5);
+
+    int f = putobject(0, INT_MAX - 3, 100, 40, 30);
+    selectitem(T_OBJECT, f);
+    copybutton();
+    pastebutton();
+    ASSERT_EQ(map[0].numobjects, 4);
+    EXPECT_EQ(map[0].obj[3].x, map[0].width - objtype[0].defw - 1);  // at the map's right edge
+    EXPECT_EQ(map[0].obj[3].y, 110);
+    EXPECT_STREQ(statustext, "Object pasted at 2147483647,110.");
 }
 
 TEST_F(CopyPaste, AttachedTextStaysWithItsObjectOnTheSameMap)

@@ -1,5 +1,6 @@
 #include "doc/copypaste.h"
 
+#include <climits>
 #include <cstring>
 
 #include "app/app.h"
@@ -10,6 +11,10 @@
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "view/map.h"
+
+// Positions of a file's items may lie anywhere in the int range: the
+// copies' sums stop at its ends.
+static int clampint(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
 
 static void nocopysource()
 {
@@ -139,11 +144,11 @@ static void pastetext()
     }
     if (!room(m->numtext, 1, MAXTEXT, "text") || !room(m->numthings, 1, MAXTHINGS, "thing"))
         return;
-    int nx = t.x + 10 >= m->width ? t.x - 10 : t.x + 10;
-    int ny = t.y + 10 >= m->height ? t.y - 10 : t.y + 10;
+    int nx = clampint((long long)t.x + 10 >= m->width ? (long long)t.x - 10 : (long long)t.x + 10);
+    int ny = clampint((long long)t.y + 10 >= m->height ? (long long)t.y - 10 : (long long)t.y + 10);
     int anchor = copymap == curmap && t.anchor >= 0 && t.anchor < m->numobjects ? t.anchor : -1;
-    int x = anchor >= 0 ? m->obj[anchor].x + nx : nx;
-    int y = anchor >= 0 ? m->obj[anchor].y + ny : ny;
+    int x = anchor >= 0 ? clampint((long long)m->obj[anchor].x + nx) : nx;
+    int y = anchor >= 0 ? clampint((long long)m->obj[anchor].y + ny) : ny;
     if (!maketext(&t, x, y, anchor))
         return;
     setstatus("Text object pasted at %d,%d.", startx, starty);
@@ -168,7 +173,8 @@ static void pasteobject()
         !room(m->numthings, 1 + attached, MAXTHINGS, "thing"))
         return;
     int before = m->numobjects;
-    if (createobject(o.type, o.x + 10, o.y + 10) != 0 || m->numobjects != before + 1)
+    int wantx = clampint((long long)o.x + 10), wanty = clampint((long long)o.y + 10);
+    if (createobject(o.type, wantx, wanty) != 0 || m->numobjects != before + 1)
         return;
     int n = before;
     mapobject_t *no = &m->obj[n];
@@ -182,11 +188,11 @@ static void pasteobject()
         t.text[TEXTLEN - 1] = '\0';
         if (t.anchor != from || t.text[0] == '\0')
             continue;
-        maketext(&t, m->obj[n].x + t.x, m->obj[n].y + t.y, n);
+        maketext(&t, clampint((long long)m->obj[n].x + t.x), clampint((long long)m->obj[n].y + t.y), n);
     }
     m->selecteditem = n;
     m->selecteditemtype = T_OBJECT;
-    setstatus("Object pasted at %d,%d.", o.x + 10, o.y + 10);
+    setstatus("Object pasted at %d,%d.", wantx, wanty);
     drawmap(TRUE);
 }
 
