@@ -11,6 +11,7 @@
 #include "doc/document.h"
 #include "doc/hierarchy.h"
 #include "panels/mapbox.h"
+#include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
@@ -213,6 +214,31 @@ TEST_F(Hierarchy, DeletingAMapInTheMiddleRenumbersEveryReference)
     EXPECT_EQ(searchmap, 3);
     // A deletion is a change that the quit prompt protects.
     EXPECT_EQ(modified, TRUE);
+}
+
+TEST_F(Hierarchy, UnderAPromptTheMapBoxRowsFollowADeletion)
+{
+    // The search prompt covers the map area and the map box is not drawn
+    // again: its rows (m1 .. m4 of map 0) must still lead to the maps they show.
+    fivemaps();
+    drawscreen();
+    startprompt(S_SEARCH);
+    clickat(L, 850, childrowy(1));  // m2
+    ASSERT_EQ(curmap, 2);
+    ASSERT_EQ(state, S_SEARCH);
+    deletemapbutton();
+    ASSERT_EQ(nummaps, 4);
+    ASSERT_EQ(curmap, 0);
+    ASSERT_EQ(numchildren, 4);
+    EXPECT_EQ(children[0], 1);
+    EXPECT_EQ(children[1], -1);  // the deleted map's row leads nowhere
+    EXPECT_EQ(children[2], 2);
+    EXPECT_EQ(children[3], 3);
+    clickat(L, 850, childrowy(1));
+    EXPECT_EQ(curmap, 0);
+    clickat(L, 850, childrowy(3));
+    EXPECT_EQ(curmap, 3);
+    EXPECT_STREQ(map[curmap].name, "m4");
 }
 
 TEST_F(Hierarchy, DeletedMapEnteredFromALaterMapShowsItRenumbered)

@@ -1086,15 +1086,16 @@ static int checkmode(char *why, size_t n)
     }
 }
 
-// The map box's rows name existing maps (or scroll the list). They are the
-// rows on show, which a prompt over the map area keeps from the map before.
+// The map box's rows name existing maps, scroll the list or (the row of a
+// deleted map) lead nowhere. They are the rows on show, which a prompt over
+// the map area keeps from the map before.
 static int checkchildren(char *why, size_t n)
 {
     if (numchildren < 0 || numchildren > MAXCHILDREN)
         return snprintf(why, n, "%d entries in the map box", numchildren), -1;
     for (int i = 0; i < numchildren; i++) {
         int c = children[i];
-        if (c != CHILDUP && c != CHILDDOWN && (c < 0 || c >= nummaps))
+        if (c != CHILDUP && c != CHILDDOWN && c != -1 && (c < 0 || c >= nummaps))
             return snprintf(why, n, "the map box lists missing map %d", c), -1;
     }
     return 0;

@@ -162,6 +162,19 @@ static void renumberchildren(int d)
 }
 
 // Entries naming `d` go, later maps are lowered once each.
+// The map box's rows stay on the maps they show (a prompt over the map
+// area keeps the box from being drawn again): the deleted map's row leads
+// nowhere, the later maps' rows move down with their maps.
+static void renumberrows(int d)
+{
+    for (int i = 0; i < numchildren && i < MAXCHILDREN; i++) {
+        if (children[i] == d)
+            children[i] = -1;
+        else if (children[i] > d)
+            children[i]--;
+    }
+}
+
 static void renumberhistory(int d)
 {
     int n = 0;
@@ -194,6 +207,7 @@ void deletecurrentmap(int shift)
     leavemodes();
     int d = curmap;
     renumberchildren(d);
+    renumberrows(d);
     memmove(&map[d], &map[d + 1], sizeof(map_t) * (size_t)(nummaps - 1 - d));
     nummaps--;
     copysourcemapdeleted(d);
