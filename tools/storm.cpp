@@ -78,6 +78,7 @@ static long maxevents = 0;
 static double deadline = 0;  // CLOCK_MONOTONIC seconds; 0 for none
 static std::string startbytes;
 static int havefile = FALSE;
+static const char *startfile = "";  // as given, for the report
 static int verbose = FALSE;
 static FILE *out;  // standard output as it was: the program's own goes nowhere
 
@@ -996,6 +997,8 @@ static void remember(long num, const char *what)
 
 static void printring(long last)
 {
+    fprintf(out, "again: kelvane-storm -s %llu -n %ld%s%s\n", (unsigned long long)seed, last, havefile ? " " : "",
+            startfile);
     fprintf(out, "last events:\n");
     for (long i = last - RING + 1; i <= last; i++) {
         if (i < 1)
@@ -1481,6 +1484,7 @@ int main(int argc, char **argv)
             return 1;
         }
         havefile = TRUE;
+        startfile = file;
     }
     char tmpl[] = "/tmp/kelvane-storm-XXXXXX";
     if (!mkdtemp(tmpl) || chdir(tmpl) != 0) {
