@@ -1293,6 +1293,52 @@ static void checkviewer(long num)
     }
 }
 
+// ---- What the quit prompt protects ----
+
+// The document as of the moment the modified flag last went off (a save, a
+// load, an undo back to the saved state, a new project): while the flag
+// stays off the document must stay as it was, or a quit would lose changes.
+static map_t unmodified[MAXMAPS];
+static int unmodifiedcount = 0, wasmodified = TRUE;
+static char unmodifiedfile[TEXTLEN];
+
+static void rememberunmodified()
+{
+    unmodifiedcount = nummaps;
+    for (int i = 0; i < nummaps; i++)
+        copyused(&unmodified[i], &map[i]);
+    snprintf(unmodifiedfile, sizeof unmodifiedfile, "%s", currentfilename);
+}
+
+// An empty new project: one empty map, made by a clear without a save.
+static int isnewproject() { return nummaps == 1 && map[0].numthings == 0 && map[0].numobjects == 0; }
+
+static void checkunmodified(long num)
+{
+    int was = wasmodified;
+    wasmodified = modified;
+    if (modified)
+        return;
+    if (was || strcmp(currentfilename, unmodifiedfile) != 0 || isnewproject()) {
+        rememberunmodified();
+        return;
+    }
+    char why[WHYLEN], d[WHYLEN];
+    if (nummaps != unmodifiedcount) {
+        snprintf(why, sizeof why, "%d maps where %d were saved, and the document is not marked modified", nummaps,
+                 unmodifiedcount);
+        violation(num, why);
+    }
+    for (int i = 0; i < nummaps; i++) {
+        unmodified[i].width = map[i].width;
+        unmodified[i].height = map[i].height;
+    }
+    if (comparemaps(unmodified, map, nummaps, d, sizeof d) < 0) {
+        snprintf(why, sizeof why, "changed but not marked modified: %.400s", d);
+        violation(num, why);
+    }
+}
+
 // ---- One run of the editor ----
 
 // The file prompts take only names inside the scratch directory.
@@ -1344,6 +1390,8 @@ static void freshstart(int run)
     snprintf(text, TEXTLEN, "%s", havefile ? STARTNAME : "");
     startupload();
     rememberviewed();
+    rememberunmodified();
+    wasmodified = modified;
     writewelcome();
     updatewm();
     drawscreen();
@@ -1366,6 +1414,7 @@ static void runstorm(int run)
         handle(pop(), num);
         checkafter(num);
         checkviewer(num);
+        checkunmodified(num);
         if (done)
             return;  // a Yes to the quit prompt, or a quit with nothing to save
         if (--untilcheck <= 0 && state == S_NONE) {
