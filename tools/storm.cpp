@@ -70,6 +70,7 @@ struct shared_t {
     long ringnum[RING];
     char ring[RING][DESCLEN];
     char why[WHYLEN];  // the round trip's finding, from its own process
+    char run[DESCLEN]; // the run on at the moment
 };
 static shared_t *shared;
 
@@ -999,6 +1000,7 @@ static void printring(long last)
 {
     fprintf(out, "again: kelvane-storm -s %llu -n %ld%s%s\n", (unsigned long long)seed, last, havefile ? " " : "",
             startfile);
+    fprintf(out, "in %s\n", shared->run);
     fprintf(out, "last events:\n");
     for (long i = last - RING + 1; i <= last; i++) {
         if (i < 1)
@@ -1395,10 +1397,8 @@ static void freshstart(int run)
     writewelcome();
     updatewm();
     drawscreen();
-    char desc[DESCLEN];
-    snprintf(desc, sizeof desc, "run %d starts as the %s%s", run + 1, readonly ? "viewer" : "editor",
-             havefile ? " with the file" : "");
-    remember(shared->events, desc);
+    snprintf(shared->run, DESCLEN, "run %d, the %s from event %ld%s", run + 1, readonly ? "viewer" : "editor",
+             shared->events + 1, havefile ? ", started with the file" : ", started empty");
 }
 
 static void runstorm(int run)
