@@ -257,9 +257,9 @@ void xsession::keysym(unsigned long sym, bool down)
     lastkeycode = kc;
 }
 
-void xsession::key(const std::string &spec)
+void xsession::key(const std::string &combo)
 {
-    std::string name = spec;
+    std::string name = combo;
     bool ctrl = false, shift = false;
     for (;;) {
         if (name.rfind("ctrl+", 0) == 0) {
