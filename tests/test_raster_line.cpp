@@ -2,10 +2,13 @@
 // whole surface is compared with a picture worked out by hand.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "raster/canvas.h"
 #include "raster/raster.h"
 #include "test_raster_pixels.h"
 
@@ -267,4 +270,213 @@ TEST_F(Line, EveryStyleAsIfStampedPixelByPixel)
             EXPECT_EQ(picture(a, legend), picture(b, legend))
                 << x1 << "," << y1 << " " << x2 << "," << y2 << " style " << std::hex << style;
         }
+}
+
+// The pen squares of a line as the walk defines them, every point visited
+// in turn: the error term starts at 2 minor - major, a point moves the minor
+// axis too when the term is not negative (adding 2 (minor - major)) and
+// only the driving axis when it is (adding 2 minor); the pattern moves on
+// one entry every thickness points. A square pixel lands at canvas point
+// plus (ox, oy) when inside [left, right) x [top, bottom).
+struct clip_t {
+    int ox, oy, left, top, right, bottom;
+};
+
+struct target_t {
+    SDL_Surface *s;
+    clip_t c;
+};
+
+static void refstamps(const std::vector<target_t> &to, long long x1, long long y1, long long x2, long long y2,
+                      int thickness, int pattern)
+{
+    long long dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    long long major = dx >= dy ? dx : dy, minor = dx >= dy ? dy : dx;
+    long long sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
+    long long d = 2 * minor - major, x = x1, y = y1;
+    const int *mask = linemask[pattern];
+    // Where a pen square can land on some target: the rest is only walked.
+    long long xlo = LLONG_MAX, xhi = LLONG_MIN, ylo = LLONG_MAX, yhi = LLONG_MIN;
+    for (const target_t &t : to) {
+        xlo = std::min(xlo, (long long)t.c.left - t.c.ox - thickness), xhi = std::max(xhi, (long long)t.c.right - t.c.ox);
+        ylo = std::min(ylo, (long long)t.c.top - t.c.oy - thickness), yhi = std::max(yhi, (long long)t.c.bottom - t.c.oy);
+    }
+    // The pattern wraps at its end mark or at the table's end.
+    int len = 1;
+    while (len < LINEMASKLEN && mask[len] != -1)
+        len++;
+    int mi = 0, mc = 0;
+    for (long long n = 0; n <= major; n++) {
+        if (x > xlo && x < xhi && y > ylo && y < yhi && mask[mi] == 1)
+            for (const target_t &t : to) {
+                const clip_t &c = t.c;
+                long long px = x + c.ox, py = y + c.oy;
+                for (long long i = px; i < px + thickness; i++)
+                    for (long long j = py; j < py + thickness; j++)
+                        if (i >= c.left && i < c.right && j >= c.top && j < c.bottom)
+                            drawpixel(t.s, (int)i, (int)j, ink);
+            }
+        if (++mc == thickness) {
+            mc = 0;
+            if (++mi == len)
+                mi = 0;
+        }
+        if (d >= 0) {
+            d += 2 * (minor - major);
+            x += sx;
+            y += sy;
+        } else {
+            d += 2 * minor;
+            x += dx >= dy ? sx : 0;
+            y += dx >= dy ? 0 : sy;
+        }
+    }
+}
+
+struct farline {
+    int x1, y1, x2, y2, thickness, pattern;
+};
+
+// drawline on the whole surface and cvline on a shifted, clipped canvas
+// against the reference walk.
+static void holdagainstwalk(const farline &l, const clip_t &c)
+{
+    const clip_t whole = {0, 0, 0, 0, 37, 29};
+    testsurface a(37, 29), b(37, 29), e(37, 29), f(37, 29);
+    for (SDL_Surface *s : {a.s, b.s, e.s, f.s})
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, bg.r, bg.g, bg.b));
+    int style = MAKESTYLE(l.thickness, l.pattern, 0);
+    drawline(a, l.x1, l.y1, l.x2, l.y2, ink, style);
+    refstamps({{b, whole}, {f, c}}, l.x1, l.y1, l.x2, l.y2, l.thickness, l.pattern);
+    EXPECT_EQ(picture(a, legend), picture(b, legend))
+        << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2 << " thickness " << l.thickness << " pattern " << l.pattern;
+    canvas_t cv = makecanvas(e, ink);
+    cv.ox = c.ox, cv.oy = c.oy, cv.left = c.left, cv.top = c.top, cv.right = c.right, cv.bottom = c.bottom;
+    cvline(&cv, l.x1, l.y1, l.x2, l.y2, style);
+    EXPECT_EQ(picture(e, legend), picture(f, legend))
+        << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2 << " thickness " << l.thickness << " pattern " << l.pattern
+        << " on the canvas shifted by " << c.ox << "," << c.oy;
+}
+
+TEST_F(Line, FarEndPointsGiveThePixelsOfTheWholeWalk)
+{
+    const clip_t shifted = {-9, 5, 4, 3, 30, 21};
+    // Steep, shallow, diagonal, reversed, zero-length, thick and dashed;
+    // end points far outside on every side.
+    const farline table[] = {
+        {5, 5, 5, 5, 1, 0},
+        {-3, -3, -3, -3, 4, 0},
+        {36, 28, 36, 28, 3, 1},
+        {-1000000, 14, 1000000, 14, 1, 0},
+        {1000000, 13, -1000000, 15, 2, 1},
+        {17, -1000000, 18, 1000000, 3, 2},
+        {17, 1000000, 19, -1000000, 1, 3},
+        {-500000, -500000, 500000, 500000, 1, 0},
+        {500003, 500000, -499997, -500000, 2, 3},
+        {-700001, 300000, 700000, -300011, 5, 2},
+        {300000, -700001, -300011, 700000, 4, 1},
+        {-999999, 20, 10, 21, 1, 1},
+        {10, 21, -999999, 20, 3, 3},
+        {20, 999999, 21, 10, 2, 2},
+        {-2000000, -2000000, -1000000, -1000003, 7, 0},
+        {2000000, 30, 3000000, 40, 1, 0},
+        {-(1 << 24), -(1 << 24) + 3, 40, 31, 1, 2},
+        {-(1 << 24), -400000, 45, 20, 2, 1},
+        {30, 1 << 24, 10, -35, 1, 3},
+        // Past 2^31 points in, where 2 minor n no longer fits 64 bits; the
+        // one line of the table that takes seconds to walk.
+        {INT_MAX, INT_MAX - 7, -1001, -1001, 3, 3},
+        {INT_MIN, INT_MAX, INT_MIN, INT_MAX, 1, 0},
+        {INT_MAX, INT_MAX, INT_MAX - 5, INT_MAX - 2, 3, 0},
+        {INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN, 255, 0},
+    };
+    for (const farline &l : table)
+        holdagainstwalk(l, shifted);
+    unsigned seed = 41;
+    auto rnd = [&](long long n) {
+        seed = seed * 1103515245u + 12345u;
+        unsigned long long hi = seed >> 8;
+        seed = seed * 1103515245u + 12345u;
+        return (long long)(((hi << 24) ^ (seed >> 8)) % (unsigned long long)n);
+    };
+    // An end point near the surface, or up to a thousand, or up to a
+    // hundred thousand pixels out on either side.
+    auto coord = [&](int size) {
+        switch (rnd(3)) {
+        case 0: return (int)rnd(size + 20) - 10;
+        case 1: return (int)rnd(2001) - 1000 + size / 2;
+        default: return (int)rnd(200001) - 100000 + size / 2;
+        }
+    };
+    for (int round = 0; round < 600; round++) {
+        farline l = {coord(37), coord(29), coord(37), coord(29), (int)rnd(6) + 1, (int)rnd(NUMLINEMASKS)};
+        clip_t c = {(int)rnd(41) - 20, (int)rnd(41) - 20, (int)rnd(10), (int)rnd(10), 0, 0};
+        c.right = c.left + (int)rnd(38 - c.left), c.bottom = c.top + (int)rnd(30 - c.top);
+        holdagainstwalk(l, c);
+    }
+}
+
+// The points of the walk, every one in turn, as in refstamps.
+static std::vector<std::pair<long long, long long>> refpoints(long long x1, long long y1, long long x2, long long y2)
+{
+    long long dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    long long major = dx >= dy ? dx : dy, minor = dx >= dy ? dy : dx;
+    long long sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
+    long long d = 2 * minor - major, x = x1, y = y1;
+    std::vector<std::pair<long long, long long>> out;
+    for (long long n = 0; n <= major; n++) {
+        out.push_back({x, y});
+        if (d >= 0)
+            d += 2 * (minor - major), x += sx, y += sy;
+        else
+            d += 2 * minor, x += dx >= dy ? sx : 0, y += dx >= dy ? 0 : sy;
+    }
+    return out;
+}
+
+TEST_F(Line, BackingStoreOfFarLinesHoldsEveryPointInOrder)
+{
+    const farline lines[] = {
+        {-300000, 10, 300000, 12, 1, 0}, {20, 300000, 17, -300000, 1, 0}, {-200000, -200003, 200000, 199997, 1, 0},
+        {250000, -90000, -250000, 90000, 1, 0}, {30, 20, -400000, 21, 1, 0}, {-5, -5, -5, -5, 1, 0},
+        {36, 28, 36, 28, 1, 0}, {-100000, 10, -99000, 12, 1, 0}, {INT_MAX, INT_MIN, INT_MAX - 40, INT_MIN + 3, 1, 0},
+    };
+    for (const farline &l : lines) {
+        SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " " + std::to_string(l.x2) + "," +
+                     std::to_string(l.y2));
+        // Every pixel of its own value, 24 bits of RGB.
+        testsurface s(37, 29, 32), t(37, 29, 32), want(37, 29, 32);
+        for (int y = 0; y < 29; y++)
+            for (int x = 0; x < 37; x++)
+                drawpixel(s, x, y, {(Uint8)(x * 7), (Uint8)(y * 9), (Uint8)(x + y + 1), 0});
+        std::vector<std::pair<long long, long long>> pts = refpoints(l.x1, l.y1, l.x2, l.y2);
+        ASSERT_EQ(linelen(l.x1, l.y1, l.x2, l.y2), (int)pts.size());
+        std::vector<int> buf(LINEBUFINTS(pts.size()), 0x5a5a5a);
+        copyline(s, l.x1, l.y1, l.x2, l.y2, buf.data());
+        EXPECT_EQ(std::vector<int>(buf.begin(), buf.begin() + 4), (std::vector<int>{l.x1, l.y1, l.x2, l.y2}));
+        int wrong = 0;
+        for (size_t i = 0; i < pts.size(); i++) {
+            long long x = pts[i].first, y = pts[i].second;
+            bool on = x >= 0 && y >= 0 && x < 37 && y < 29;
+            wrong += buf[4 + i] != (on ? (int)pixelvalue(s, (int)x, (int)y) : 0);
+        }
+        EXPECT_EQ(wrong, 0);
+        // Pasted: the i-th saved value at the i-th point, nothing elsewhere.
+        for (size_t i = 0; i < pts.size(); i++)
+            buf[4 + i] = (int)((i * 2654435761u) & 0xffffff);
+        t.fill(bg);
+        want.fill(bg);
+        pasteline(t, buf.data());
+        for (size_t i = 0; i < pts.size(); i++) {
+            long long x = pts[i].first, y = pts[i].second;
+            if (x >= 0 && y >= 0 && x < 37 && y < 29)
+                drawpixel(want, (int)x, (int)y,
+                          {(Uint8)(buf[4 + i] >> 16), (Uint8)(buf[4 + i] >> 8), (Uint8)buf[4 + i], 0});
+        }
+        int differ = 0;
+        for (int y = 0; y < 29; y++)
+            for (int x = 0; x < 37; x++)
+                differ += pixelvalue(t, x, y) != pixelvalue(want, x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }

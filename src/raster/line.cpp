@@ -107,20 +107,32 @@ void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
     putrow((Uint8 *)screen->pixels + y * screen->pitch, screen->format->BytesPerPixel, x, 1, v);
 }
 
-// The square pen stamped along the line where the pattern is down.
+// The square pen stamped along the line where the pattern is down. Only the
+// run of points whose pen square can reach the clip along the driving axis
+// is walked; the pattern keeps the phase it has there on the whole line.
 static void penwalk(const canvas_t *cv, int x1, int y1, int x2, int y2, int thickness, const int *mask)
 {
+    walk_t w = startwalk(x1, y1, x2, y2);
+    long long n0, n1;
+    if (!walkspan(w, (long long)cv->left - cv->ox - thickness + 1, (long long)cv->right - cv->ox - 1,
+                  (long long)cv->top - cv->oy - thickness + 1, (long long)cv->bottom - cv->oy - 1, &n0, &n1))
+        return;
     if (thickness == 1 && mask[0] == 1 && mask[1] == -1) {
-        walkline(x1, y1, x2, y2, [&](int x, int y) { cvpixel(cv, x, y); });
+        walksteps(w, n0, n1, [&](long long, int x, int y) { cvpixel(cv, x, y); });
         return;
     }
-    int maskindex = 0, maskcount = 0;
-    walkline(x1, y1, x2, y2, [&](int x, int y) {
+    // The pattern moves on by one entry every thickness points and wraps at
+    // its end mark (the first entry is never one) or at the table's end.
+    int masklen = 1;
+    while (masklen < LINEMASKLEN && mask[masklen] != -1)
+        masklen++;
+    int maskindex = (int)(n0 / thickness % masklen), maskcount = (int)(n0 % thickness);
+    walksteps(w, n0, n1, [&](long long, int x, int y) {
         if (mask[maskindex] == 1)
             cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
         if (++maskcount == thickness) {
             maskcount = 0;
-            if (++maskindex == LINEMASKLEN || mask[maskindex] == -1)
+            if (++maskindex == masklen)
                 maskindex = 0;
         }
     });

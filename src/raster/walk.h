@@ -2,42 +2,93 @@
 // the i-th saved pixel is the i-th point the line is drawn through.
 #pragma once
 
-// Calls visit(x, y) for each point from (x1, y1) to (x2, y2), both included,
-// the driving axis the longer one, ties stepping diagonally.
-template <typename F> static inline void walkline(int x1, int y1, int x2, int y2, F visit)
+// The walk from (x1, y1) to (x2, y2): the driving axis is the longer one
+// (x on a tie), and the other axis steps where the error term says so.
+struct walk_t {
+    long long numpixels;  // points, both end points included
+    long long major, minor;
+    int x1, y1;
+    int xinc1, xinc2, yinc1, yinc2;  // the step without and with a minor step
+};
+
+static inline walk_t startwalk(int x1, int y1, int x2, int y2)
 {
+    walk_t w;
     long long deltax = (long long)x2 - x1, deltay = (long long)y2 - y1;
     if (deltax < 0) deltax = -deltax;
     if (deltay < 0) deltay = -deltay;
-    long long numpixels, d, dinc1, dinc2;
-    int xinc1, xinc2, yinc1, yinc2;
+    w.x1 = x1, w.y1 = y1;
     if (deltax >= deltay) {
-        numpixels = deltax + 1;
-        d = 2 * deltay - deltax;
-        dinc1 = 2 * deltay;
-        dinc2 = 2 * (deltay - deltax);
-        xinc1 = 1, xinc2 = 1, yinc1 = 0, yinc2 = 1;
+        w.major = deltax, w.minor = deltay;
+        w.xinc1 = 1, w.xinc2 = 1, w.yinc1 = 0, w.yinc2 = 1;
     } else {
-        numpixels = deltay + 1;
-        d = 2 * deltax - deltay;
-        dinc1 = 2 * deltax;
-        dinc2 = 2 * (deltax - deltay);
-        xinc1 = 0, xinc2 = 1, yinc1 = 1, yinc2 = 1;
+        w.major = deltay, w.minor = deltax;
+        w.xinc1 = 0, w.xinc2 = 1, w.yinc1 = 1, w.yinc2 = 1;
     }
-    if (x1 > x2) xinc1 = -xinc1, xinc2 = -xinc2;
-    if (y1 > y2) yinc1 = -yinc1, yinc2 = -yinc2;
+    w.numpixels = w.major + 1;
+    if (x1 > x2) w.xinc1 = -w.xinc1, w.xinc2 = -w.xinc2;
+    if (y1 > y2) w.yinc1 = -w.yinc1, w.yinc2 = -w.yinc2;
+    return w;
+}
+
+// The points n0..n1 of the walk (0 the first), visited as visit(n, x, y).
+// The error term starts at 2 minor - major and a step moves the minor axis
+// when it is not negative, so after n steps the minor axis has moved
+// k = floor((2 minor n + major) / (2 major)) times and the error term is
+// 2 minor (n + 1) - major (2 k + 1): the walk starts at n0 at once.
+template <typename F> static inline void walksteps(const walk_t &w, long long n0, long long n1, F visit)
+{
+    if (n0 < 0) n0 = 0;
+    if (n1 > w.numpixels - 1) n1 = w.numpixels - 1;
+    if (n0 > n1)
+        return;
+    // 2 minor n reaches 2^65; the sums are taken in 128 bits.
+    long long k = w.major ? (long long)(((__int128)2 * w.minor * n0 + w.major) / ((__int128)2 * w.major)) : 0;
+    long long d = (long long)((__int128)2 * w.minor * (n0 + 1) - (__int128)w.major * (2 * k + 1));
+    long long dinc1 = 2 * w.minor, dinc2 = 2 * (w.minor - w.major);
+    int xdrives = w.xinc1 != 0;
     // The walk stays between the end points, so x and y fit an int.
-    int x = x1, y = y1;
-    for (long long n = 0; n < numpixels; n++) {
-        visit(x, y);
+    int x = (int)(w.x1 + (xdrives ? n0 : k) * w.xinc2);
+    int y = (int)(w.y1 + (xdrives ? k : n0) * w.yinc2);
+    for (long long n = n0;; n++) {
+        visit(n, x, y);
+        if (n == n1)
+            return;
         if (d < 0) {
             d += dinc1;
-            x += xinc1;
-            y += yinc1;
+            x += w.xinc1;
+            y += w.yinc1;
         } else {
             d += dinc2;
-            x += xinc2;
-            y += yinc2;
+            x += w.xinc2;
+            y += w.yinc2;
         }
     }
+}
+
+// The first and last points of the walk whose driving coordinate lies in
+// [xlo, xhi] (x drives) or [ylo, yhi] (y drives): the walk moves the
+// driving axis by one each step, so these points are one run. FALSE when
+// there are none.
+static inline bool walkspan(const walk_t &w, long long xlo, long long xhi, long long ylo, long long yhi,
+                            long long *n0, long long *n1)
+{
+    int xdrives = w.xinc1 != 0;
+    long long from = xdrives ? w.x1 : w.y1, lo = xdrives ? xlo : ylo, hi = xdrives ? xhi : yhi;
+    int dir = xdrives ? w.xinc1 : w.yinc1;
+    // A zero-length walk drives x forward.
+    if (dir > 0)
+        *n0 = lo - from, *n1 = hi - from;
+    else
+        *n0 = from - hi, *n1 = from - lo;
+    if (*n0 < 0) *n0 = 0;
+    if (*n1 > w.numpixels - 1) *n1 = w.numpixels - 1;
+    return *n0 <= *n1;
+}
+
+// Calls visit(x, y) for each point from (x1, y1) to (x2, y2), both included.
+template <typename F> static inline void walkline(int x1, int y1, int x2, int y2, F visit)
+{
+    walk_t w = startwalk(x1, y1, x2, y2);
+    walksteps(w, 0, w.numpixels - 1, [&](long long, int x, int y) { visit(x, y); });
 }
