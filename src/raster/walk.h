@@ -42,9 +42,15 @@ template <typename F> static inline void walksteps(const walk_t &w, long long n0
     if (n1 > w.numpixels - 1) n1 = w.numpixels - 1;
     if (n0 > n1)
         return;
-    // 2 minor n reaches 2^65; the sums are taken in 128 bits.
-    long long k = w.major ? (long long)(((__int128)2 * w.minor * n0 + w.major) / ((__int128)2 * w.major)) : 0;
-    long long d = (long long)((__int128)2 * w.minor * (n0 + 1) - (__int128)w.major * (2 * k + 1));
+    long long k = 0, d = 2 * w.minor - w.major;
+    if (n0 > 0) {
+        // 2 minor n reaches 2^65: past 2^62 the sums are taken in 128 bits.
+        if (w.minor < (1LL << 31) && n0 < (1LL << 31))
+            k = (2 * w.minor * n0 + w.major) / (2 * w.major);
+        else
+            k = (long long)(((__int128)2 * w.minor * n0 + w.major) / ((__int128)2 * w.major));
+        d = (long long)((__int128)2 * w.minor * (n0 + 1) - (__int128)w.major * (2 * k + 1));
+    }
     long long dinc1 = 2 * w.minor, dinc2 = 2 * (w.minor - w.major);
     int xdrives = w.xinc1 != 0;
     // The walk stays between the end points, so x and y fit an int.
