@@ -1,8 +1,10 @@
 // Boxes, Bezier curves, ellipses and arrowheads against hand-drawn pictures.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <initializer_list>
 
+#include "raster/canvas.h"
 #include "raster/raster.h"
 #include "test_raster_pixels.h"
 
@@ -256,5 +258,105 @@ TEST_F(Shapes, EllipsesAsIfTracedPointByPoint)
         drawellipse(a, cx, cy, xr, yr, ink);
         plainellipse(b, cx, cy, xr, yr, ink);
         EXPECT_EQ(picture(a, legend), picture(b, legend)) << cx << "," << cy << " radii " << xr << "," << yr;
+    }
+}
+
+// The ellipse trace of every point of both passes, in the same doubles,
+// for radii of any size: a point (canvas plus (ox, oy)) is kept inside
+// [left, right) x [top, bottom).
+struct eclip_t {
+    int ox, oy, left, top, right, bottom;
+};
+
+static void refellipse(SDL_Surface *s, const eclip_t &c, int cx, int cy, int xr, int yr)
+{
+    auto put = [&](long long x, long long y) {
+        x += c.ox, y += c.oy;
+        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom)
+            drawpixel(s, (int)x, (int)y, ink);
+    };
+    auto four = [&](long long x, long long y) {
+        put(cx + x, cy + y), put(cx - x, cy + y), put(cx - x, cy - y), put(cx + x, cy - y);
+    };
+    if (xr < 0 || yr < 0)
+        return;
+    if (xr == 0 && yr == 0) {
+        put(cx, cy);
+        return;
+    }
+    double twoas = (double)(2LL * xr * xr), twobs = (double)(2LL * yr * yr);
+    double x = xr, y = 0, xchange = (double)yr * yr * (1 - 2.0 * xr), ychange = (double)xr * xr, error = 0;
+    double stoppingx = twobs * xr, stoppingy = 0;
+    while (stoppingx >= stoppingy) {
+        four((int)x, (int)y);
+        y += 1, stoppingy += twoas, error += ychange, ychange += twoas;
+        if (2 * error + xchange > 0)
+            x -= 1, stoppingx -= twobs, error += xchange, xchange += twobs;
+    }
+    x = 0, y = yr, xchange = (double)yr * yr, ychange = (double)xr * xr * (1 - 2.0 * yr), error = 0;
+    stoppingx = 0, stoppingy = twoas * yr;
+    while (stoppingx <= stoppingy) {
+        four((int)x, (int)y);
+        x += 1, stoppingx += twobs, error += xchange, xchange += twobs;
+        if (2 * error + ychange > 0)
+            y -= 1, stoppingy -= twoas, error += ychange, ychange += twoas;
+    }
+}
+
+static void ellipseagainsttrace(int cx, int cy, int xr, int yr, const eclip_t &c)
+{
+    const eclip_t whole = {0, 0, 0, 0, 37, 29};
+    testsurface a(37, 29), b(37, 29), e(37, 29), f(37, 29);
+    for (SDL_Surface *s : {a.s, b.s, e.s, f.s})
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, bg.r, bg.g, bg.b));
+    drawellipse(a, cx, cy, xr, yr, ink);
+    refellipse(b, whole, cx, cy, xr, yr);
+    EXPECT_EQ(picture(a, legend), picture(b, legend)) << cx << "," << cy << " radii " << xr << "," << yr;
+    canvas_t cv = makecanvas(e, ink);
+    cv.ox = c.ox, cv.oy = c.oy, cv.left = c.left, cv.top = c.top, cv.right = c.right, cv.bottom = c.bottom;
+    cvellipse(&cv, cx, cy, xr, yr);
+    refellipse(f, c, cx, cy, xr, yr);
+    EXPECT_EQ(picture(e, legend), picture(f, legend))
+        << cx << "," << cy << " radii " << xr << "," << yr << " on the canvas shifted by " << c.ox << "," << c.oy;
+}
+
+TEST_F(Shapes, LargeEllipsesGiveThePixelsOfTheWholeTrace)
+{
+    // Radii past 2^17, where the doubles of the trace round, with centres
+    // on the surface and off it on every side.
+    const int table[][4] = {
+        {18, 14, 1 << 24, 1 << 24},
+        {18, 14, 1 << 24, 9},
+        {18, 14, 7, 1 << 24},
+        {-(1 << 22) + 20, 14, 1 << 22, 3 << 20},
+        {(1 << 22) + 10, -5, (1 << 22) - 3, 1 << 21},
+        {5, (1 << 23) + 20, 1 << 20, 1 << 23},
+        {30, -(1 << 21), 1 << 22, (1 << 21) + 5},
+        {-(1 << 20), -(1 << 20), 1447000, 1447000},
+        {INT_MAX, INT_MAX, 5, 5},
+        {INT_MIN, INT_MIN, 0, 0},
+        {20, 10, 0, 1 << 22},
+        {20, 10, 1 << 22, 0},
+    };
+    const eclip_t shifted = {-9, 5, 4, 3, 30, 21};
+    for (auto &t : table)
+        ellipseagainsttrace(t[0], t[1], t[2], t[3], shifted);
+    unsigned seed = 77;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int round = 0; round < 300; round++) {
+        int r = rnd(3) == 0 ? 1 << 20 : rnd(2) ? 1 << 12 : 60;
+        int xr = rnd(r) - 1, yr = rnd(r) - 1;
+        // The centre near the surface, or about a radius out so the outline crosses it.
+        int cx = rnd(60) - 10, cy = rnd(50) - 10;
+        if (rnd(2))
+            cx += rnd(2) ? xr : -xr;
+        if (rnd(2))
+            cy += rnd(2) ? yr : -yr;
+        eclip_t c = {rnd(41) - 20, rnd(41) - 20, rnd(10), rnd(10), 0, 0};
+        c.right = c.left + rnd(38 - c.left), c.bottom = c.top + rnd(30 - c.top);
+        ellipseagainsttrace(cx, cy, xr, yr, c);
     }
 }

@@ -27,11 +27,17 @@ void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
     }
     if (!cv->draw || !cvreaches(cv, (long long)x1 - xr, (long long)y1 - yr, (long long)x1 + xr + 1, (long long)y1 + yr + 1))
         return;
+    // The first pass moves y away from the centre row by one a step, the
+    // second x from the centre column: once both rows (columns) it draws on
+    // have left the clip, the rest of the pass draws nothing and is dropped.
+    long long cy = (long long)y1 + cv->oy, cx = (long long)x1 + cv->ox;
+    long long ylast = cv->bottom - 1 - cy > cy - cv->top ? cv->bottom - 1 - cy : cy - cv->top;
+    long long xlast = cv->right - 1 - cx > cx - cv->left ? cv->right - 1 - cx : cx - cv->left;
     double twoas = (double)(2LL * xr * xr), twobs = (double)(2LL * yr * yr);
     double x = xr, y = 0;
     double xchange = (double)yr * yr * (1 - 2.0 * xr), ychange = (double)xr * xr;
     double error = 0, stoppingx = twobs * xr, stoppingy = 0;
-    while (stoppingx >= stoppingy) {
+    while (stoppingx >= stoppingy && y <= ylast) {
         cvellipsepoints(cv, x1, y1, (int)x, (int)y);
         y += 1;
         stoppingy += twoas;
@@ -48,7 +54,7 @@ void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
     xchange = (double)yr * yr;
     ychange = (double)xr * xr * (1 - 2.0 * yr);
     error = 0, stoppingx = 0, stoppingy = twoas * yr;
-    while (stoppingx <= stoppingy) {
+    while (stoppingx <= stoppingy && x <= xlast) {
         cvellipsepoints(cv, x1, y1, (int)x, (int)y);
         x += 1;
         stoppingx += twobs;
