@@ -53,12 +53,12 @@ void pasteline(SDL_Surface *screen, const int *lbuf)
         });
     // Both end points included, and only the part on the surface: SDL takes
     // a width or height of 0 for the whole surface.
-    int left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
-    int right = (x1 < x2 ? x2 : x1) + 1, bottom = (y1 < y2 ? y2 : y1) + 1;
+    long long left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
+    long long right = (long long)(x1 < x2 ? x2 : x1) + 1, bottom = (long long)(y1 < y2 ? y2 : y1) + 1;
     if (left < 0) left = 0;
     if (top < 0) top = 0;
     if (right > screen->w) right = screen->w;
     if (bottom > screen->h) bottom = screen->h;
     if (right > left && bottom > top && SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_UpdateRect(screen, left, top, right - left, bottom - top);
+        SDL_UpdateRect(screen, (Sint32)left, (Sint32)top, (Uint32)(right - left), (Uint32)(bottom - top));
 }
