@@ -52,22 +52,22 @@ template <typename F> static inline void walksteps(const walk_t &w, long long n0
         d = (long long)((__int128)2 * w.minor * (n0 + 1) - (__int128)w.major * (2 * k + 1));
     }
     long long dinc1 = 2 * w.minor, dinc2 = 2 * (w.minor - w.major);
-    int xdrives = w.xinc1 != 0;
+    // Locals, since the pixel stores of visit could alias w.
+    const int xinc1 = w.xinc1, xinc2 = w.xinc2, yinc1 = w.yinc1, yinc2 = w.yinc2;
+    int xdrives = xinc1 != 0;
     // The walk stays between the end points, so x and y fit an int.
-    int x = (int)(w.x1 + (xdrives ? n0 : k) * w.xinc2);
-    int y = (int)(w.y1 + (xdrives ? k : n0) * w.yinc2);
-    for (long long n = n0;; n++) {
+    int x = (int)(w.x1 + (xdrives ? n0 : k) * xinc2);
+    int y = (int)(w.y1 + (xdrives ? k : n0) * yinc2);
+    for (long long n = n0; n <= n1; n++) {
         visit(n, x, y);
-        if (n == n1)
-            return;
         if (d < 0) {
             d += dinc1;
-            x += w.xinc1;
-            y += w.yinc1;
+            x += xinc1;
+            y += yinc1;
         } else {
             d += dinc2;
-            x += w.xinc2;
-            y += w.yinc2;
+            x += xinc2;
+            y += yinc2;
         }
     }
 }
