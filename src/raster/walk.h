@@ -43,7 +43,7 @@ template <typename F> static inline void walksteps(const walk_t &w, long long n0
     if (n0 > n1)
         return;
     long long k = 0, d = 2 * w.minor - w.major;
-    if (n0 > 0) {
+    if (__builtin_expect(n0 > 0, 0)) {
         // 2 minor n reaches 2^65: past 2^62 the sums are taken in 128 bits.
         if (w.minor < (1LL << 31) && n0 < (1LL << 31))
             k = (2 * w.minor * n0 + w.major) / (2 * w.major);
