@@ -33,27 +33,6 @@ static void showmaximalmap()
     undoreset();
 }
 
-static void send(Uint8 type, int button, int x, int y)
-{
-    memset(&event, 0, sizeof event);
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.type = type;
-        event.motion.state = SDL_BUTTON((Uint8)button);
-        event.motion.x = (Uint16)x;
-        event.motion.y = (Uint16)y;
-    } else {
-        event.button.type = type;
-        event.button.button = (Uint8)button;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = (Uint16)x;
-        event.button.y = (Uint16)y;
-    }
-    // No release of these benchmarks is a double click.
-    oldticks = SDL_GetTicks() - 10000;
-    dispatchevent();
-}
-
 // Window point of the centre of an object near the middle of the view that
 // is the topmost item there and under no text, so that a left press moves
 // it and a right press resizes it; FALSE when the map has none.
@@ -87,7 +66,7 @@ static bool pickobject(int *wx, int *wy)
 // `button` at (x, y), alternating between two points 60 pixels apart.
 static void motionsteps(benchmark::State &state, int button, int x, int y, int wantstate)
 {
-    send(SDL_MOUSEBUTTONDOWN, button, x, y);
+    sendmouse(SDL_MOUSEBUTTONDOWN, button, x, y);
     if (::state != wantstate) {
         state.SkipWithError("the press began no drag");
         return;
@@ -95,7 +74,7 @@ static void motionsteps(benchmark::State &state, int button, int x, int y, int w
     int flip = 0;
     for (auto _ : state) {
         flip = !flip;
-        send(SDL_MOUSEMOTION, button, flip ? x + 45 : x - 15, flip ? y + 35 : y - 25);
+        sendmouse(SDL_MOUSEMOTION, button, flip ? x + 45 : x - 15, flip ? y + 35 : y - 25);
     }
     abandondrag();
 }
@@ -133,7 +112,7 @@ static void BM_RubberBandStep(benchmark::State &state)
         return;
     }
     // The band is long: from the object to about a third of the view away.
-    send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, x, y);
+    sendmouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, x, y);
     if (::state != S_DRAWLINK) {
         state.SkipWithError("the press began no link");
         return;
@@ -142,7 +121,7 @@ static void BM_RubberBandStep(benchmark::State &state)
     int tx = x < mapareaw() / 2 ? x + 300 : x - 300, ty = y < mapareah() / 2 ? y + 200 : y - 200;
     for (auto _ : state) {
         flip = !flip;
-        send(SDL_MOUSEMOTION, SDL_BUTTON_MIDDLE, flip ? tx : tx - 40, flip ? ty : ty + 30);
+        sendmouse(SDL_MOUSEMOTION, SDL_BUTTON_MIDDLE, flip ? tx : tx - 40, flip ? ty : ty + 30);
     }
     abandondrag();
 }
@@ -214,16 +193,16 @@ static bool pressandmove(int id, int dx, bool drop, int *x, int *y)
     int from;
     if (!topmostpoint(id, &from, y) || from + dx < 20 || from + dx > mapareaw() - 20)
         return false;
-    send(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, from, *y);
+    sendmouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, from, *y);
     if (::state != S_MOVEOBJ || m->curobj != id) {
         abandondrag();
         changestate(S_NONE);
         return false;
     }
     *x = from + dx;
-    send(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, *x, *y);
+    sendmouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, *x, *y);
     if (drop)
-        send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, *x, *y);
+        sendmouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, *x, *y);
     return true;
 }
 
@@ -257,7 +236,7 @@ static void BM_DropObject(benchmark::State &state)
             break;
         }
         state.ResumeTiming();
-        send(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        sendmouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
     }
     undoreset();
 }

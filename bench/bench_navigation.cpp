@@ -22,22 +22,6 @@ static void showmiddle()
     validatescreenpos();
 }
 
-// A left click at window point (x, y) through the dispatcher.
-static void click(int x, int y)
-{
-    for (Uint8 type : {(Uint8)SDL_MOUSEBUTTONDOWN, (Uint8)SDL_MOUSEBUTTONUP}) {
-        memset(&event, 0, sizeof event);
-        event.type = type;
-        event.button.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = (Uint16)x;
-        event.button.y = (Uint16)y;
-        dispatchevent();
-    }
-    oldticks = SDL_GetTicks() - 1000;  // no double click between iterations
-}
-
 static void BM_SearchAllMaps(benchmark::State &state)
 {
     startbenchgraphics();
@@ -68,12 +52,14 @@ static void BM_DrillDownAndBack(benchmark::State &state)
     for (auto _ : state) {
         map[0].selecteditemtype = T_OBJECT;
         map[0].selecteditem = 0;
-        click(bx, by);
+        sendmouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, bx, by);
+        sendmouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, bx, by);
         if (curmap != map[0].obj[0].child) {
             state.SkipWithError("the drill did not reach the child map");
             break;
         }
-        click(w - PANELW + 50, backy);
+        sendmouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, w - PANELW + 50, backy);
+        sendmouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, w - PANELW + 50, backy);
         if (curmap != 0) {
             state.SkipWithError("the way back did not reach map 0");
             break;

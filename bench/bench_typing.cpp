@@ -28,49 +28,6 @@ static void buildmaximalmap()
     validatescreenpos();
 }
 
-static void dispatch(const SDL_Event &e)
-{
-    event = e;
-    dispatchevent();
-}
-
-static SDL_Event keydown(SDLKey sym, Uint16 unicode)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-
-static SDL_Event buttonevent(Uint8 type, Uint8 button, int x, int y)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = type;
-    e.button.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = (Uint16)x;
-    e.button.y = (Uint16)y;
-    return e;
-}
-
-static SDL_Event motionevent(int x, int y)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
-    e.motion.x = (Uint16)x;
-    e.motion.y = (Uint16)y;
-    return e;
-}
-
 // One character into the label entry, opened by t and a click in the
 // middle of the map area; the entry is emptied every 16 characters so that
 // each step echoes a label of ordinary length.
@@ -80,12 +37,12 @@ static void BM_TypeChar(benchmark::State &state)
     buildmaximalmap();
     changestate(S_NONE);
     drawmap(TRUE);
-    dispatch(keydown(SDLK_t, 't'));
+    dispatch(keyevent(SDLK_t, 't'));
     int x = mapareaw() / 2, y = mapareah() / 2;
     oldticks = SDL_GetTicks() - 1000;  // the click is no double click
-    dispatch(buttonevent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
-    dispatch(buttonevent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
-    const SDL_Event key = keydown(SDLK_x, 'x');
+    sendmouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    sendmouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+    const SDL_Event key = keyevent(SDLK_x, 'x');
     for (auto _ : state) {
         if (textpos - text >= 16) {
             text[0] = '\0';
@@ -95,7 +52,7 @@ static void BM_TypeChar(benchmark::State &state)
     }
     if (::state != S_TYPETEXT || strchr(text, 'x') == nullptr)
         state.SkipWithError("the keys did not reach the label entry");
-    dispatch(keydown(SDLK_ESCAPE, 27));
+    dispatch(keyevent(SDLK_ESCAPE, 27));
 }
 BENCHMARK(BM_TypeChar)->Unit(benchmark::kMillisecond);
 
@@ -131,7 +88,8 @@ static void BM_TextMoveStep(benchmark::State &state)
     textcorner(&map[curmap].textob[t], &ax, &ay);
     int x = (int)(ax - screenx) + 2, y = (int)(ay - screeny) + 2;
     starttextmove(x + screenx, y + screeny);
-    const SDL_Event there = motionevent(x + 20, y + 15), back = motionevent(x, y);
+    const SDL_Event there = mouseevent(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, x + 20, y + 15);
+    const SDL_Event back = mouseevent(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, x, y);
     int step = 0;
     for (auto _ : state)
         dispatch(++step & 1 ? there : back);
