@@ -15,6 +15,7 @@
 #include "app/states.h"
 #include "doc/document.h"
 #include "panels/statusbar.h"
+#include "support/navfixture.h"
 #include "support/fixture.h"
 #include "view/viewport.h"
 
@@ -95,18 +96,7 @@ inline int addlink(int src, int sx, int sy, int dst, int dx, int dy, std::initia
     return i;
 }
 
-inline SDL_Event buttonevent(Uint8 type, Uint8 which, int x, int y)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = type;
-    e.button.type = type;
-    e.button.button = which;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = (Uint16)x;
-    e.button.y = (Uint16)y;
-    return e;
-}
+inline SDL_Event buttonevent(Uint8 type, Uint8 which, int x, int y) { return mousebutton(type, which, x, y); }
 
 // Window coordinates throughout, as the events carry them.
 inline void press(int x, int y, int button = SDL_BUTTON_LEFT)

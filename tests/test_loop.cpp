@@ -11,6 +11,7 @@
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
+#include "support/navfixture.h"
 #include "view/viewport.h"
 
 class Loop : public ::testing::Test {
@@ -29,18 +30,7 @@ protected:
         e.type = SDL_QUIT;
         return e;
     }
-    static SDL_Event button(Uint8 type, Uint8 which, int x, int y)
-    {
-        SDL_Event e;
-        memset(&e, 0, sizeof e);
-        e.type = type;
-        e.button.type = type;
-        e.button.button = which;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = (Uint16)x;
-        e.button.y = (Uint16)y;
-        return e;
-    }
+    static SDL_Event button(Uint8 type, Uint8 which, int x, int y) { return mousebutton(type, which, x, y); }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); }
 };
 
