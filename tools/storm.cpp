@@ -1462,21 +1462,6 @@ static int writestart()
     return fclose(f) == 0 && n == startbytes.size() ? 0 : -1;
 }
 
-// The data directory beside the program unless KELVANEDIR names one.
-static void finddata()
-{
-    if (getenv("KELVANEDIR"))
-        return;
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return;
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/')) + "/data";
-    setenv("KELVANEDIR", dir.c_str(), 1);
-}
-
 static int parseargs(int argc, char **argv, const char **file)
 {
     int opt;
@@ -1556,7 +1541,7 @@ int main(int argc, char **argv)
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    finddata();
+    usedatabesideprogram();
     if (startheadless() != 0) {
         fprintf(stderr, "kelvane-storm: graphics start-up failed\n");
         return 1;

@@ -69,6 +69,10 @@ void writewelcome();
 // dummy video driver unless one is chosen, the data directory, initgraphics.
 // 0 on success, -1 when no video mode could be set.
 int startheadless();
+// For the build tree's own programs (benchmarks, fuzz targets, the storm):
+// KELVANEDIR names the data directory beside the running program unless it
+// is set already.
+void usedatabesideprogram();
 // Start-up of the command-line tools: always the dummy video driver (they
 // never show a window), standard output joined to standard error so that
 // only errors are ever printed, then initgraphics and the exit handler.

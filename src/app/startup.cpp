@@ -337,6 +337,23 @@ int startheadless()
     return initgraphics();
 }
 
+void usedatabesideprogram()
+{
+    if (getenv("KELVANEDIR"))
+        return;
+    char exe[PATHLEN], dir[PATHLEN];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    exe[n] = '\0';
+    char *slash = strrchr(exe, '/');
+    if (slash)
+        *slash = '\0';
+    n = snprintf(dir, sizeof dir, "%s/data", exe);
+    if (n > 0 && n < (ssize_t)sizeof dir)
+        setenv("KELVANEDIR", dir, 1);
+}
+
 int startcommandtool()
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
