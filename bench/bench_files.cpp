@@ -64,45 +64,38 @@ static void BM_SaveLoadMaximal(benchmark::State &state)
 }
 BENCHMARK(BM_SaveLoadMaximal)->Unit(benchmark::kMillisecond);
 
-static void BM_FileCopyFloor(benchmark::State &state)
+// Reads `from` whole into `mem` and writes it to `to`; with `durable` the
+// copy is flushed to the disk before it counts as written, as a save is.
+static bool copybytes(const std::string &from, const std::string &to, std::vector<char> *mem, bool durable)
 {
-    startbenchgraphics();
-    std::string from = benchdir() + "/floor.map", to = benchdir() + "/floorcopy.map";
-    long bytes = savemaximal(from);
-    std::vector<char> mem((size_t)bytes);
-    for (auto _ : state) {
-        FILE *in = fopen(from.c_str(), "rb");
-        size_t got = in ? fread(mem.data(), 1, mem.size(), in) : 0;
-        if (in)
-            fclose(in);
-        FILE *out = fopen(to.c_str(), "wb");
-        if (got != mem.size() || !out || fwrite(mem.data(), 1, got, out) != got || fclose(out) != 0)
-            state.SkipWithError("copy failed");
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
+    FILE *in = fopen(from.c_str(), "rb");
+    size_t got = in ? fread(mem->data(), 1, mem->size(), in) : 0;
+    if (in)
+        fclose(in);
+    FILE *out = fopen(to.c_str(), "wb");
+    if (!out)
+        return false;
+    bool ok = got == mem->size() && fwrite(mem->data(), 1, got, out) == got;
+    if (ok && durable)
+        ok = fflush(out) == 0 && fsync(fileno(out)) == 0;
+    return fclose(out) == 0 && ok;
 }
-BENCHMARK(BM_FileCopyFloor)->Unit(benchmark::kMillisecond);
 
-// The same copy made durable as a save makes it: flushed to the disk before
-// it counts as written.
-static void BM_FileCopyFloorSynced(benchmark::State &state)
+static void copyfloor(benchmark::State &state, bool durable)
 {
     startbenchgraphics();
     std::string from = benchdir() + "/floor.map", to = benchdir() + "/floorcopy.map";
     long bytes = savemaximal(from);
     std::vector<char> mem((size_t)bytes);
     for (auto _ : state) {
-        FILE *in = fopen(from.c_str(), "rb");
-        size_t got = in ? fread(mem.data(), 1, mem.size(), in) : 0;
-        if (in)
-            fclose(in);
-        FILE *out = fopen(to.c_str(), "wb");
-        if (got != mem.size() || !out || fwrite(mem.data(), 1, got, out) != got || fflush(out) != 0 ||
-            fsync(fileno(out)) != 0 || fclose(out) != 0)
+        if (!copybytes(from, to, &mem, durable))
             state.SkipWithError("copy failed");
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
+
+static void BM_FileCopyFloor(benchmark::State &state) { copyfloor(state, false); }
+BENCHMARK(BM_FileCopyFloor)->Unit(benchmark::kMillisecond);
+static void BM_FileCopyFloorSynced(benchmark::State &state) { copyfloor(state, true); }
 BENCHMARK(BM_FileCopyFloorSynced)->Unit(benchmark::kMillisecond);
