@@ -34,48 +34,6 @@ static int offview(SDL_Surface *dest, int x1, int y1, int x2, int y2, int style)
     return hx + m < 0 || hy + m < 0 || lx - m >= dest->w || ly - m >= dest->h;
 }
 
-#define LONGSEGMENT 65536  // points; longer lines are stepped only where they can show
-
-// Whether the pen is down at point k of a line: each pattern entry lasts
-// `thickness` points and the pattern repeats up to its end mark.
-static int pendown(const int *mask, long long k, int thickness)
-{
-    int len = 0;
-    while (len < LINEMASKLEN && mask[len] != -1)
-        len++;
-    return len > 0 && mask[(k / thickness) % len] == 1;
-}
-
-// drawline of a very long line: the same pen stamps, but only at the points
-// whose pen square can reach dest, found by jumping along the walk; then
-// the arrowheads as drawline puts them.
-static void longline(SDL_Surface *dest, int x1, int y1, int x2, int y2, SDL_Color c, int style)
-{
-    int t = STYLE_THICKNESS(style), pattern = STYLE_PATTERN(style), arrow = STYLE_ARROW(style);
-    if (t == 0)
-        return;
-    const int *mask = linemask[pattern < NUMLINEMASKS ? pattern : 0];
-    linewalk_t w;
-    startwalk(&w, x1, y1, x2, y2);
-    // Along the driving axis the pen reaches dest from -(t - 1) to size - 1.
-    int xdrives = w.xinc1 != 0;
-    long long from = xdrives ? x1 : y1, size = xdrives ? dest->w : dest->h;
-    int dir = xdrives ? w.xinc1 : w.yinc1;
-    long long lo = -(long long)(t - 1), hi = size - 1;
-    long long k0 = dir > 0 ? lo - from : from - hi, k1 = dir > 0 ? hi - from : from - lo;
-    if (k0 < 0) k0 = 0;
-    if (k0 <= k1 && skipwalk(&w, k0)) {
-        do {
-            if (pendown(mask, w.step, t))
-                drawline(dest, (int)w.x, (int)w.y, (int)w.x, (int)w.y, c, t);
-        } while (w.step < k1 && stepwalk(&w));
-    }
-    if (arrow == 1 || arrow == 3)
-        drawarrowhead(dest, x1, y1, x2, y2, c, style, 1);
-    if (arrow == 2 || arrow == 3)
-        drawarrowhead(dest, x1, y1, x2, y2, c, style, 2);
-}
-
 // One segment in map coordinates, drawn in view coordinates.
 static void segment(SDL_Surface *dest, xy_t a, xy_t b, SDL_Color c, int style)
 {
@@ -83,10 +41,7 @@ static void segment(SDL_Surface *dest, xy_t a, xy_t b, SDL_Color c, int style)
     int x2 = view((long long)b.x - screenx), y2 = view((long long)b.y - screeny);
     if (offview(dest, x1, y1, x2, y2, style))
         return;
-    if (linelen(x1, y1, x2, y2) > LONGSEGMENT)
-        longline(dest, x1, y1, x2, y2, c, style);
-    else
-        drawline(dest, x1, y1, x2, y2, c, style);
+    drawline(dest, x1, y1, x2, y2, c, style);
 }
 
 // The tip of an arrowhead moved onto the icon's outline; positions that
