@@ -31,11 +31,27 @@ static inline walk_t startwalk(int x1, int y1, int x2, int y2)
     return w;
 }
 
-// The points n0..n1 of the walk (0 the first), visited as visit(n, x, y).
-// The error term starts at 2 minor - major and a step moves the minor axis
-// when it is not negative, so after n steps the minor axis has moved
-// k = floor((2 minor n + major) / (2 major)) times and the error term is
-// 2 minor (n + 1) - major (2 k + 1): the walk starts at n0 at once.
+// The state of the walk after n steps: the error term starts at
+// 2 minor - major and a step moves the minor axis when it is not negative,
+// so after n steps the minor axis has moved k = floor((2 minor n + major) /
+// (2 major)) times and the error term is 2 minor (n + 1) - major (2 k + 1).
+static inline void walkjump(long long major, long long minor, long long n, long long *k, long long *d)
+{
+    if (major == 0) {
+        *k = 0;
+        *d = 2 * minor - major;
+        return;
+    }
+    // 2 minor n reaches 2^65: past 2^62 the sums are taken in 128 bits.
+    if (minor < (1LL << 31) && n < (1LL << 31))
+        *k = (2 * minor * n + major) / (2 * major);
+    else
+        *k = (long long)(((__int128)2 * minor * n + major) / ((__int128)2 * major));
+    *d = (long long)((__int128)2 * minor * (n + 1) - (__int128)major * (2 * *k + 1));
+}
+
+// The points n0..n1 of the walk (0 the first), visited as visit(n, x, y);
+// the walk starts at n0 at once.
 template <typename F> static inline void walksteps(const walk_t &w, long long n0, long long n1, F visit)
 {
     if (n0 < 0) n0 = 0;
@@ -43,14 +59,8 @@ template <typename F> static inline void walksteps(const walk_t &w, long long n0
     if (n0 > n1)
         return;
     long long k = 0, d = 2 * w.minor - w.major;
-    if (__builtin_expect(n0 > 0, 0)) {
-        // 2 minor n reaches 2^65: past 2^62 the sums are taken in 128 bits.
-        if (w.minor < (1LL << 31) && n0 < (1LL << 31))
-            k = (2 * w.minor * n0 + w.major) / (2 * w.major);
-        else
-            k = (long long)(((__int128)2 * w.minor * n0 + w.major) / ((__int128)2 * w.major));
-        d = (long long)((__int128)2 * w.minor * (n0 + 1) - (__int128)w.major * (2 * k + 1));
-    }
+    if (__builtin_expect(n0 > 0, 0))
+        walkjump(w.major, w.minor, n0, &k, &d);
     long long dinc1 = 2 * w.minor, dinc2 = 2 * (w.minor - w.major);
     // Locals, since the pixel stores of visit could alias w.
     const int xinc1 = w.xinc1, xinc2 = w.xinc2, yinc1 = w.yinc1, yinc2 = w.yinc2;

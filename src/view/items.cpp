@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "doc/document.h"
+#include "raster/walk.h"
 
 const mapobject_t *mapobj(int id)
 {
@@ -78,17 +79,14 @@ void startwalk(linewalk_t *w, long long x1, long long y1, long long x2, long lon
     w->step = 0;
 }
 
-// After k steps the walk has made floor((2k minor + major) / (2 major))
-// steps along the other axis, and d has grown by 2k minor - 2m major.
 int skipwalk(linewalk_t *w, long long k)
 {
     if (k < w->step || k - w->step >= w->left)
         return FALSE;
     w->left -= k - w->step;
     w->step = k;
-    __int128 m = w->major ? ((__int128)2 * k * w->minor + w->major) / ((__int128)2 * w->major) : 0;
-    long long mm = (long long)m;
-    w->d = (long long)(2 * w->minor - w->major + (__int128)2 * k * w->minor - (__int128)2 * mm * w->major);
+    long long mm;
+    walkjump(w->major, w->minor, k, &mm, &w->d);
     int xdrives = w->xinc1 != 0;
     int sx = w->xinc2, sy = w->yinc2;
     w->x = w->x0 + (xdrives ? k : mm) * sx;
