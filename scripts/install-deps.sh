@@ -7,6 +7,11 @@ PKGS="pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libpng-dev googletest libgtest-
 # checks the manual pages, the menu entry, the map file type and the web
 # site's pages (parsed by python3).
 PKGS="$PKGS libsdl1.2-compat mandoc man-db groff-base desktop-file-utils shared-mime-info python3"
+# Libraries of the distribution that the text form, the exchange formats,
+# the inventory import and live data call (JSON, YAML, Graphviz layout, HTTP),
+# and the real consumers and servers their tests run against.
+PKGS="$PKGS nlohmann-json3-dev libyaml-cpp-dev libgraphviz-dev graphviz libcurl4-openssl-dev"
+PKGS="$PKGS python3-networkx librsvg2-bin prometheus"
 missing=""
 # clang and its libFuzzer runtime for make fuzz.
 PKGS="$PKGS clang libclang-rt-14-dev"
