@@ -10,11 +10,12 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "doc/example.h"
+#include "export/save.h"
+#include "export/site.h"
 #include "io/mapfile.h"
-#include "io/site.h"
 #include "panels/statusbar.h"
 #include "support.h"
+#include "view/example.h"
 
 static std::string benchdir()
 {
@@ -35,7 +36,7 @@ static void exportas(benchmark::State &state, const char *file)
     std::string path = benchdir() + "/" + file;
     for (auto _ : state) {
         snprintf(text, sizeof text, "%s", path.c_str());
-        if (savemap() != 0) {
+        if (savemap(text) != 0) {
             state.SkipWithError(statustext);
             break;
         }

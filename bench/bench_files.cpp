@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "support.h"
 #include "doc/document.h"
-#include "doc/example.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
+#include "support.h"
+#include "view/example.h"
 
 // A scratch directory for the run, made once.
 static std::string benchdir()
@@ -36,7 +37,7 @@ static long savemaximal(const std::string &name)
 {
     buildmaximaldocument(342, 341, 341);
     snprintf(text, sizeof text, "%s", name.c_str());
-    if (savemap() != 0) {
+    if (savemap(text) != 0) {
         fprintf(stderr, "%s", statustext);
         exit(1);
     }
@@ -54,10 +55,10 @@ static void BM_SaveLoadMaximal(benchmark::State &state)
     long bytes = savemaximal(name);
     for (auto _ : state) {
         snprintf(text, sizeof text, "%s", name.c_str());
-        if (savemap() != 0)
+        if (savemap(text) != 0)
             state.SkipWithError("save failed");
         snprintf(text, sizeof text, "%s", name.c_str());
-        if (loadmap() != 0)
+        if (loadmap(text) != 0)
             state.SkipWithError("load failed");
     }
     state.SetBytesProcessed(state.iterations() * bytes);

@@ -10,9 +10,9 @@
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
-#include "doc/example.h"
 #include "doc/search.h"
 #include "support.h"
+#include "view/example.h"
 #include "view/viewport.h"
 
 static void showmiddle()
@@ -32,7 +32,7 @@ static void BM_SearchAllMaps(benchmark::State &state)
         visited += map[m].numtext;
     for (auto _ : state) {
         snprintf(text, sizeof text, "%s", "no label holds this");
-        benchmark::DoNotOptimize(dosearch());
+        benchmark::DoNotOptimize(dosearch(text));
     }
     state.counters["texts"] = visited;
 }

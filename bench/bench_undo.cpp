@@ -4,9 +4,9 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "doc/example.h"
 #include "doc/undo.h"
 #include "support.h"
+#include "view/example.h"
 
 static void BM_UndoRedoStep(benchmark::State &state)
 {

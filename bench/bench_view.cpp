@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/app.h"
-#include "support.h"
 #include "doc/document.h"
-#include "doc/example.h"
+#include "support.h"
+#include "view/example.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"

@@ -9,7 +9,7 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/startup.cpp APPEND PROPERTY COMP
   KELVANE_BINTODATA="${KELVANE_BINTODATA}"
   KELVANE_PREFIXDATA="${CMAKE_INSTALL_FULL_DATADIR}/kelvane")
 
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/app/app.h KELVANE_VERSIONLINE REGEX "^#define PROGVERSION ")
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/doc/records.h KELVANE_VERSIONLINE REGEX "^#define PROGVERSION ")
 string(REGEX REPLACE ".*\"(.*)\".*" "\\1" KELVANE_VERSION "${KELVANE_VERSIONLINE}")
 
 # `make install` and `make package` build first themselves (see Makefile),

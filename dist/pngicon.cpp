@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "io/png.h"
+#include "export/png.h"
 
 #define MENUICONSIDE 32  // the icon goes to the 32x32 size of the icon theme
 

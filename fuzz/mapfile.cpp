@@ -11,10 +11,11 @@
 #include "app/app.h"
 #include "doc/check.h"
 #include "doc/document.h"
-#include "doc/example.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support.h"
+#include "view/example.h"
 #include "view/viewport.h"
 
 #define BASEMAPS 3  // the campus example
@@ -80,7 +81,7 @@ static void writeinput(const uint8_t *data, size_t size)
 static int loadname(const std::string &name)
 {
     snprintf(text, sizeof text, "%s", name.c_str());
-    return loadmap();
+    return loadmap(text);
 }
 
 static void checkrefused()
@@ -103,7 +104,7 @@ static void checkaccepted()
     for (int i = 0; i < count; i++)
         copyused(&loaded[i], &map[i]);
     snprintf(text, sizeof text, "%s", savedname.c_str());
-    if (savemap() != 0)
+    if (savemap(text) != 0)
         die("accepted file cannot be saved", statustext);
     if (loadname(savedname) != 0)
         die("saved file cannot be loaded", statustext);

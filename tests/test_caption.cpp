@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/loop.h"
 #include "doc/document.h"
 #include "support/fixture.h"
 
@@ -42,6 +43,7 @@ TEST(Caption, ShowsProgramVersionFileAndModifiedMark)
         readonly = c.viewer;
         snprintf(currentfilename, sizeof currentfilename, "%s", c.file);
         setmod(c.mod);
+        redrawmarked();
         EXPECT_EQ(windowcaption(), c.caption);
         EXPECT_EQ(icontitle(), c.icon);
     }
@@ -54,6 +56,7 @@ TEST(Caption, LongestFileNameIsShownWhole)
     std::string name(511, 'n');
     snprintf(currentfilename, sizeof currentfilename, "%s", name.c_str());
     setmod(TRUE);
+    redrawmarked();
     EXPECT_EQ(windowcaption(), "kelvane v1.9c - " + name + " *");
 }
 
@@ -62,6 +65,7 @@ TEST(Caption, FreshDocumentIsUnmodifiedWithoutFile)
     freshdocument();
     setmod(TRUE);
     initvars();
+    redrawmarked();
     EXPECT_EQ(modified, FALSE);
     EXPECT_EQ(windowcaption(), "kelvane v1.9c - (no file) ");
 }

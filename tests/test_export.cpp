@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
@@ -50,7 +51,7 @@ protected:
         t.anchor = -1;
         m->thing[m->numthings++] = thing_t{0, T_TEXT};
         snprintf(text, sizeof text, "%s/doc.map", dir.c_str());
-        ASSERT_EQ(savemap(), 0) << statustext;
+        ASSERT_EQ(savemap(text), 0) << statustext;
     }
     runresult run(const std::vector<std::string> &args, std::vector<std::string> env = {})
     {

@@ -4,9 +4,10 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
+#include "raster/walk.h"
 #include "support/fixture.h"
 #include "view/hittest.h"
-#include "view/items.h"
 
 namespace {
 
@@ -295,30 +296,30 @@ TEST_F(Hit, SkippingMatchesStepping)
     for (auto &l : lines) {
         // Brute force: the points of stepping, then every jump compared.
         linewalk_t a;
-        startwalk(&a, l.x1, l.y1, l.x2, l.y2);
+        startlinewalk(&a, l.x1, l.y1, l.x2, l.y2);
         long long k = 0;
         do {
             linewalk_t b;
-            startwalk(&b, l.x1, l.y1, l.x2, l.y2);
-            ASSERT_TRUE(skipwalk(&b, k));
+            startlinewalk(&b, l.x1, l.y1, l.x2, l.y2);
+            ASSERT_TRUE(skiplinewalk(&b, k));
             EXPECT_EQ(b.x, a.x) << k;
             EXPECT_EQ(b.y, a.y) << k;
             EXPECT_EQ(b.d, a.d) << k;
             EXPECT_EQ(b.left, a.left) << k;
             k++;
-        } while (stepwalk(&a));
+        } while (steplinewalk(&a));
         linewalk_t c;
-        startwalk(&c, l.x1, l.y1, l.x2, l.y2);
-        EXPECT_FALSE(skipwalk(&c, k));
+        startlinewalk(&c, l.x1, l.y1, l.x2, l.y2);
+        EXPECT_FALSE(skiplinewalk(&c, k));
     }
     // (0,0)-(5,2) visits (0,0) (1,0) (2,1) (3,1) (4,2) (5,2).
     linewalk_t w;
-    startwalk(&w, 0, 0, 5, 2);
+    startlinewalk(&w, 0, 0, 5, 2);
     int xs[] = {0, 1, 2, 3, 4, 5}, ys[] = {0, 0, 1, 1, 2, 2};
     for (int i = 0; i < 6; i++) {
         EXPECT_EQ(w.x, xs[i]);
         EXPECT_EQ(w.y, ys[i]);
-        EXPECT_EQ(stepwalk(&w), i < 5 ? TRUE : FALSE);
+        EXPECT_EQ(steplinewalk(&w), i < 5 ? TRUE : FALSE);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "doc/items.h"
 #include "doc/linkstyle.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "manip/linkdrag.h"
 #include "test_editdoc.h"
@@ -459,10 +460,10 @@ TEST_F(Items, ALoadedMapWithABrokenStackingListIsEditedSoundly)
     m()->numthings = 3;
     std::string path = makescratchdir() + "/broken.map";
     snprintf(text, sizeof text, "%s", path.c_str());
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(text), 0) << statustext;
     fresh();
     snprintf(text, sizeof text, "%s", path.c_str());
-    ASSERT_EQ(loadmap(), 0) << statustext;
+    ASSERT_EQ(loadmap(text), 0) << statustext;
     ASSERT_EQ(m()->numobjects, 3);
     ASSERT_EQ(m()->numthings, 3);
     ASSERT_EQ(m()->thing[1].id, 0);

@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
@@ -54,13 +55,13 @@ std::string shown(const std::string &m)
 int saveas(const std::string &name)
 {
     snprintf(text, sizeof text, "%s", name.c_str());
-    return savemap();
+    return savemap(text);
 }
 
 int loadfrom(const std::string &name)
 {
     snprintf(text, sizeof text, "%s", name.c_str());
-    return loadmap();
+    return loadmap(text);
 }
 
 int addobject(map_t *m, int type, int x, int y, int w, int h, int child, SDL_Color fill)
@@ -789,8 +790,10 @@ TEST_F(MapFile, NamesOfNoFileCannotBeOpened)
 
 TEST_F(MapFile, StatusBarShowsSavingMapWhileTheFileIsWritten)
 {
-    // The bar is drawn with "Saving map..." before writing; the success
-    // message is left for the caller's redraw.
+    // The bar is drawn with "Saving map..." before writing, by the painter
+    // the application installs; the success message is left for the
+    // caller's redraw.
+    painthook = drawstatusbar;
     auto bar = [] {
         std::vector<Uint32> px;
         for (int y = screen->h - 14; y < screen->h; y++)
@@ -816,6 +819,7 @@ TEST_F(MapFile, StatusBarShowsSavingMapWhileTheFileIsWritten)
     ASSERT_NE(loading, bar());
     ASSERT_EQ(loadfrom(dir + "/none.map"), -1);
     EXPECT_EQ(bar(), loading);
+    painthook = nullptr;
 }
 
 TEST_F(MapFile, OldLayoutSectionsInTheirOrder)

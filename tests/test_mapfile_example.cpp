@@ -21,7 +21,7 @@ TEST(CampusMap, LoadsAsThreeMapsOfThisVersion)
 {
     freshdocument();
     snprintf(text, sizeof text, "%s", campus.c_str());
-    ASSERT_EQ(loadmap(), 0) << statustext;
+    ASSERT_EQ(loadmap(text), 0) << statustext;
     EXPECT_EQ(nummaps, 3);
     EXPECT_STREQ(map[0].name, "Campus");
     EXPECT_STREQ(map[1].name, "Science Hall");

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "export/png.h"
+#include "export/save.h"
 #include "io/mapfile.h"
-#include "io/png.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
 #include "view/viewport.h"
@@ -284,7 +286,7 @@ TEST_F(Png, PictureExportIsTheWholeMapFromItsCorner)
 {
     std::string path = dir + "/map.png";
     snprintf(text, sizeof text, "%s", path.c_str());
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(text), 0) << statustext;
     pngimage_t img = readpng(path);
     ASSERT_TRUE(img.ok);
     EXPECT_EQ(img.width, 800);
@@ -305,7 +307,7 @@ TEST_F(Png, PictureExportIsTheWholeMapFromItsCorner)
     map[0].selecteditem = 0;
     map[0].selecteditemtype = T_OBJECT;
     state = S_SAVE;
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(text), 0) << statustext;
     img = readpng(path);
     ASSERT_TRUE(img.ok);
     EXPECT_EQ(img.width, 1300);
@@ -329,7 +331,7 @@ TEST_F(Png, BmpExportHasTheMapsSize)
     std::string path = dir + "/map.bmp";
     snprintf(text, sizeof text, "%s", path.c_str());
     map[0].width = 900;
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(text), 0) << statustext;
     EXPECT_EQ(std::string(statustext).rfind("Successfully exported map to Microsoft BMP file '" + path + "'.", 0), 0u)
         << statustext;
     SDL_Surface *back = SDL_LoadBMP(path.c_str());
@@ -344,7 +346,7 @@ TEST_F(Png, OversizedMapIsNotExported)
     std::string path = dir + "/huge.png";
     snprintf(text, sizeof text, "%s", path.c_str());
     map[0].width = 100000;
-    EXPECT_EQ(savemap(), -1);
+    EXPECT_EQ(savemap(text), -1);
     EXPECT_EQ(std::string(statustext).rfind("ERROR: Could not export to PNG file '" + path + "'.", 0), 0u) << statustext;
 }
 
@@ -370,7 +372,7 @@ TEST_F(Png, PictureShowsItemsBeyondTheWindowWithoutSelectionMarks)
     screeny = 200;
     std::string path = dir + "/far.png";
     snprintf(text, sizeof text, "%s", path.c_str());
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(text), 0) << statustext;
     pngimage_t img = readpng(path);
     ASSERT_TRUE(img.ok);
     ASSERT_EQ(img.width, 1240);
@@ -448,7 +450,8 @@ TEST_F(Png, SuccessfulExportsGiveTheirMessagesAndGreenNotice)
         errorflash = 255;
         infoflash = 0;
         snprintf(text, sizeof text, "%s", path.c_str());
-        ASSERT_EQ(savemap(), 0) << statustext;
+        ASSERT_EQ(savemap(text), 0) << statustext;
+        redrawmarked();
         // Drawing the bar drops the message's trailing newline.
         EXPECT_EQ(std::string(statustext) + "\n", want);
         EXPECT_EQ(infoflash, 255) << c.name;

@@ -14,6 +14,7 @@
 #include "doc/document.h"
 #include "doc/hierarchy.h"
 #include "doc/search.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
@@ -118,7 +119,7 @@ TEST_F(Search, AMatchInTheCurrentMapGoesOnTheHistory)
 TEST_F(Search, NoTextsNoMatch)
 {
     addmaps(2);
-    EXPECT_EQ(dosearch(), -1);
+    EXPECT_EQ(dosearch(text), -1);
     EXPECT_EQ(dosearchnext(), -1);
     next();
     EXPECT_EQ(curmap, 0);
@@ -192,7 +193,7 @@ TEST_F(Search, SearchAfterALoad)
     puttext("found me", 10, 10);
     curmap = 0;
     snprintf(text, sizeof text, "%s", small.c_str());
-    ASSERT_EQ(savemap(), 0);
+    ASSERT_EQ(savemap(text), 0);
 
     freshnavigation();
     fourmaps();
@@ -205,7 +206,7 @@ TEST_F(Search, SearchAfterALoad)
     find("found");
     expectfound(5, 2);
     snprintf(text, sizeof text, "%s", small.c_str());
-    ASSERT_EQ(loadmap(), 0);
+    ASSERT_EQ(loadmap(text), 0);
     ASSERT_EQ(nummaps, 2);
     next();
     expectfound(1, 0);

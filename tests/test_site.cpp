@@ -17,9 +17,10 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "export/save.h"
+#include "export/site.h"
+#include "export/svg.h"
 #include "io/mapfile.h"
-#include "io/site.h"
-#include "io/svg.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
 
@@ -189,9 +190,9 @@ protected:
     void savedoc()
     {
         snprintf(text, sizeof text, "%s/doc.map", dir.c_str());
-        ASSERT_EQ(savemap(), 0) << statustext;
+        ASSERT_EQ(savemap(text), 0) << statustext;
         snprintf(text, sizeof text, "%s/doc.map", dir.c_str());
-        ASSERT_EQ(loadmap(), 0) << statustext;
+        ASSERT_EQ(loadmap(text), 0) << statustext;
     }
     // Writes the site of `input` into `site` and checks every page against the document.
     void checksite(const std::string &input, const std::string &site, bool flows)
@@ -304,7 +305,7 @@ bool readpng(const std::string &path, int *w, int *h, std::vector<unsigned char>
 TEST_F(Site, CampusExampleEveryPageAndLink)
 {
     snprintf(text, sizeof text, "%s", datapath("campus.map").c_str());
-    ASSERT_EQ(loadmap(), 0) << statustext;
+    ASSERT_EQ(loadmap(text), 0) << statustext;
     ASSERT_EQ(nummaps, 3);
     checksite(datapath("campus.map"), "site", false);
     checksite(datapath("campus.map"), "flows", true);
@@ -402,7 +403,7 @@ TEST_F(Site, PlainSvgExportKeepsNoLinks)
     curmap = 0;
     gnum = 0;
     snprintf(text, sizeof text, "%s/plain.svg", dir.c_str());
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(text), 0) << statustext;
     std::string file = readall(dir + "/plain.svg");
     EXPECT_EQ(file.substr(file.find("<svg ")), before);
 }
@@ -559,7 +560,7 @@ TEST_F(Site, BrowserShowsTheMapOnItsBackground)
 TEST_F(Site, BrowserClickOnABuildingOpensItsMap)
 {
     snprintf(text, sizeof text, "%s", datapath("campus.map").c_str());
-    ASSERT_EQ(loadmap(), 0) << statustext;
+    ASSERT_EQ(loadmap(text), 0) << statustext;
     runresult r = run({"--site", "site", datapath("campus.map")});
     ASSERT_EQ(r.status, 0) << r.errors;
     std::string index = readall(dir + "/site/index.html");

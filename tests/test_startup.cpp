@@ -168,7 +168,7 @@ TEST(Startup, OnlyTheCommandLineLoadGoesWithoutTheGreenNotice)
     EXPECT_STREQ(currentfilename, file.c_str());
     EXPECT_GT(nummaps, 1);
     snprintf(text, sizeof text, "%s", file.c_str());
-    EXPECT_EQ(loadmap(), 0);
+    EXPECT_EQ(loadmap(text), 0);
     EXPECT_EQ(infoflash, 255);
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "io/svg.h"
+#include "export/svg.h"
 #include "support/fixture.h"
 
 namespace {

@@ -12,19 +12,20 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
-#include "doc/example.h"
 #include "doc/hierarchy.h"
 #include "doc/items.h"
 #include "doc/undo.h"
+#include "export/save.h"
 #include "io/mapfile.h"
+#include "manip/drag.h"
+#include "manip/linkdrag.h"
+#include "panels/prompts.h"
 #include "panels/statusbar.h"
+#include "panels/toolbox.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
-#include "manip/linkdrag.h"
-#include "panels/toolbox.h"
 #include "test_editdoc.h"
-#include "manip/drag.h"
-#include "panels/prompts.h"
+#include "view/example.h"
 #include "view/map.h"
 #include "view/viewport.h"
 
@@ -74,12 +75,12 @@ protected:
     int saveto(const std::string &path)
     {
         snprintf(text, sizeof text, "%s", path.c_str());
-        return savemap();
+        return savemap(text);
     }
     int loadfrom(const std::string &path)
     {
         snprintf(text, sizeof text, "%s", path.c_str());
-        return loadmap();
+        return loadmap(text);
     }
 };
 

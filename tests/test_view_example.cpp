@@ -4,8 +4,8 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "doc/example.h"
 #include "support/fixture.h"
+#include "view/example.h"
 #include "view/map.h"
 
 class Example : public ::testing::Test {

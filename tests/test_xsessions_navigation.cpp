@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
@@ -143,7 +144,7 @@ TEST(XNavigation, ScrollbarsPaletteWheelAndRenameWithTheMouse)
     freshdocument();
     putobject(0, 1500, 1000, 40, 40);
     snprintf(text, sizeof text, "%s", (s.dir + "/start.map").c_str());
-    ASSERT_EQ(savemap(), 0);
+    ASSERT_EQ(savemap(text), 0);
     ASSERT_TRUE(s.startprogram({"start.map"})) << s.why;
     ASSERT_TRUE(s.waitcaption("start.map ")) << s.why;
 

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
@@ -43,7 +44,7 @@ void writestartfile(const std::string &path)
     curmap = 0;
     setmod(FALSE);
     snprintf(text, sizeof text, "%s", path.c_str());
-    ASSERT_EQ(savemap(), 0);
+    ASSERT_EQ(savemap(text), 0);
 }
 
 void saveas(xsession &s, const std::string &name)

@@ -10,10 +10,11 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "export/save.h"
+#include "export/site.h"
 #include "io/mapfile.h"
-#include "io/site.h"
-#include "panels/statusbar.h"
 
 #define EXIT_ARGS 2
 
@@ -43,8 +44,7 @@ static int savemapnumber(int n, const char *output)
         return 1;
     }
     curmap = n;
-    snprintf(text, sizeof text, "%s", output);
-    return savemap() == 0 ? 0 : failed();
+    return savemap(output) == 0 ? 0 : failed();
 }
 
 // Every map, as OUTPUT's stem, "-", the map number and OUTPUT's ending.
@@ -123,8 +123,7 @@ int main(int argc, char **argv)
     if (startcommandtool() != 0)
         return 1;
     autoload = TRUE;
-    snprintf(text, sizeof text, "%s", o.input);
-    if (loadmap() != 0)
+    if (loadmap(o.input) != 0)
         return failed();
     showflows = o.flows;
     if (o.site) {
@@ -136,9 +135,7 @@ int main(int argc, char **argv)
     }
     if (o.all)
         return saveall(o.output);
-    if (exportkind(o.output) == EXPORT_NONE) {
-        snprintf(text, sizeof text, "%s", o.output);
-        return savemap() == 0 ? 0 : failed();
-    }
+    if (exportkind(o.output) == EXPORT_NONE)
+        return savemap(o.output) == 0 ? 0 : failed();
     return savemapnumber(o.mapnum, o.output);
 }

@@ -8,9 +8,10 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "doc/example.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
+#include "view/example.h"
 
 int main(int argc, char **argv)
 {
@@ -21,8 +22,7 @@ int main(int argc, char **argv)
     if (startcommandtool() != 0)
         return 1;
     buildcampus();
-    snprintf(text, sizeof text, "%s", argv[1]);
-    if (savemap() != 0) {
+    if (savemap(argv[1]) != 0) {
         size_t n = strlen(statustext);
         fprintf(stderr, "%s%s", statustext, n && statustext[n - 1] == '\n' ? "" : "\n");
         return 1;

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "doc/example.h"
 #include "panels/statusbar.h"
+#include "view/example.h"
 
 int main(int argc, char **argv)
 {

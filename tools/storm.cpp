@@ -38,14 +38,15 @@
 #include "app/states.h"
 #include "doc/check.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "doc/undo.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "manip/linkdrag.h"
 #include "manip/textdrag.h"
 #include "panels/mapbox.h"
 #include "panels/statusbar.h"
 #include "view/hittest.h"
-#include "view/items.h"
 #include "view/viewport.h"
 
 #define EXIT_ARGS 2
@@ -1134,7 +1135,7 @@ static int roundtripcheck(char *why, size_t n)
     for (int i = 0; i < count; i++)
         copyused(&before[i], &map[i]);
     snprintf(text, TEXTLEN, "%s", ROUNDTRIPNAME);
-    if (savemap() != 0) {
+    if (savemap(text) != 0) {
         chop(statustext);
         snprintf(why, n, "the save of the round trip failed: %.300s", statustext);
         return -1;
@@ -1158,7 +1159,7 @@ static int roundtripcheck(char *why, size_t n)
         snprintf(why, n, "saved and read back: %.400s", d);
         return -1;
     }
-    if (loadmap() != 0) {
+    if (loadmap(text) != 0) {
         chop(statustext);
         snprintf(why, n, "the saved document cannot be loaded: %.300s", statustext);
         return -1;

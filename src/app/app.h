@@ -1,16 +1,19 @@
-// Start-up, shutdown and the services every subsystem calls: the window
-// caption, the modified flag and the full redraw.
+// Start-up and shutdown of the application, the window caption and the
+// full redraw.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "doc/change.h"
+#include "doc/document.h"
 #include "doc/records.h"
+#include "io/mapfile.h"
+#include "library/deffile.h"
+#include "view/surface.h"
 
-#define PROGVERSION "1.9c"
 #define PROGNAME "kelvane"
 #define PROGNAMEVIEW "kelvane viewer"
-#define SHAREDIR "/usr/local/share/kelvane"
 // Where an installation keeps its data, from its bin directory and as a
 // whole path; set by the build from the installation prefix.
 #ifndef KELVANE_BINTODATA
@@ -19,32 +22,17 @@
 #ifndef KELVANE_PREFIXDATA
 #define KELVANE_PREFIXDATA SHAREDIR
 #endif
-#define INITIALW 900
-#define INITIALH 600
-#define INITIALBPP 16
 #define MINWINDOW 100  // smallest window side a resize gives
-#define PATHLEN (2 * TEXTLEN)     // a data directory (TEXTLEN) plus a file name
 #define CAPTIONLEN (TEXTLEN + 64) // a file name plus the program name and version
 
-extern int readonly;           // viewer mode, fixed at start-up
-extern int autoload;           // a file name came on the command line
 extern int windowless;         // a command-line tool: nothing it draws is ever seen
-extern char progdir[TEXTLEN];  // KELVANEDIR, or SHAREDIR
-extern char prefixdatadir[TEXTLEN];  // the installation's data, searched last; empty when none
 extern char text[TEXTLEN];     // shared entry buffer of every prompt
 extern char *textpos;          // entry cursor inside text
-extern int modified;           // unsaved changes; written only through setmod
 
-extern SDL_Surface *screen;    // the window surface
-extern SDL_Surface *buffer;    // map area, (W - 100) x (H - 14), screen's format
 extern SDL_Surface *icon;
-extern TTF_Font *font[NUMFONTS];  // sizes opened so far; read them only through fontat
 extern SDL_Cursor *normalmouse, *objmouse, *textmouse;
 extern SDL_Surface *toolhilite;   // translucent square over the button under the pointer
 
-// The font at point size `size` (held to 1..99), opened when first asked
-// for. Null when the font file could not be opened at that size.
-TTF_Font *fontat(int size);
 // Joins argv[1..] with single spaces into `out` (cut at TEXTLEN - 1 bytes);
 // returns TRUE when there was at least one argument.
 int joinargs(int argc, char **argv, char *out);
@@ -84,13 +72,7 @@ void cleanup();
 void updatewm();
 // Writes the caption into `out` (CAPTIONLEN bytes) without setting it.
 void composecaption(char *out);
-// modified = tf, then the map extent and panel layout, then the caption.
-void setmod(int tf);
 // drawmap(TRUE), toolbox, palette, flip.
 void drawscreen();
-// (Re)creates `buffer` for the current window; returns 0 or -1.
-int createbuffer();
-// Sets the 900 x 600 (or given) video mode; returns the surface or null.
-SDL_Surface *setvideomode(int w, int h, int bpp);
 // The program: start-up, the event loop until a quit, then 0.
 int SDL_main(int argc, char **argv);

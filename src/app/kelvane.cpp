@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/loop.h"
+#include "panels/statusbar.h"
 
 int SDL_main(int argc, char **argv)
 {
@@ -18,6 +19,8 @@ int SDL_main(int argc, char **argv)
         exit(1);
     }
     atexit(cleanup);
+    // A long load or save shows its message at once.
+    painthook = drawstatusbar;
     SDL_EnableUNICODE(1);
     startupload();
     writewelcome();

@@ -12,6 +12,7 @@
 #include "doc/linkstyle.h"
 #include "doc/search.h"
 #include "doc/undo.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"
@@ -157,20 +158,20 @@ static void finishtypetext() { endtext(); }
 static void finishedittext() { endtextedit(); }
 static void finishsave()
 {
-    savemap();
+    savemap(text);
     changestate(S_NONE);
     drawmap(TRUE);
 }
 static void finishload()
 {
-    loadmap();
+    loadmap(text);
     changestate(S_NONE);
     drawmap(TRUE);
 }
 static void finishsearch()
 {
     changestate(S_NONE);
-    if (dosearch() != 0) {
+    if (dosearch(text) != 0) {
         seterror(255);
         setstatus("Not found: '%s'", searchtext);
         setsearchflash(0);
@@ -253,8 +254,6 @@ static void enterstate(int s)
         abandondrag();
     changestate(s);
 }
-
-static int clampint(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
 
 static map_t *cur() { return &map[curmap]; }
 

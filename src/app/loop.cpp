@@ -7,9 +7,14 @@
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "doc/undo.h"
+#include "manip/drag.h"
+#include "panels/mapbox.h"
+#include "panels/prompts.h"
 #include "panels/statusbar.h"
+#include "panels/toolbox.h"
 #include "view/map.h"
 #include "view/viewport.h"
 
@@ -64,6 +69,41 @@ void resizewindow(int w, int h)
     drawscreen();
 }
 
+void endinvalidated()
+{
+    int what = invalid;
+    invalid = 0;
+    if (what & I_DRAG)
+        abandondrag();
+    if ((what & I_PICK) && (state == S_MAPLINK || state == S_CHANGETYPE))
+        changestate(S_NONE);
+    if ((what & I_STATE) && state != S_NONE) {
+        dropdragsurfaces();
+        changestate(S_NONE);
+    }
+    if (what & I_RENAME)
+        startprompt(S_RENAMEMAP);
+}
+
+void redrawmarked()
+{
+    endinvalidated();
+    if (redrawmask & R_LAYOUT)
+        layoutpanels();
+    if (redrawmask & R_CAPTION)
+        updatewm();
+    redrawmask &= ~(R_LAYOUT | R_CAPTION);
+    if (redrawmask & R_MAP)
+        drawmap(TRUE);
+    if (redrawmask & R_MAPBOX)
+        drawmapbox();
+    if (redrawmask & R_STATUS)
+        drawstatusbar();
+    if (redrawmask & R_TOOLBOX)
+        drawtoolbox();
+    redrawmask = 0;
+}
+
 void dispatchevent()
 {
     switch (event.type) {
@@ -107,6 +147,7 @@ void dispatchevent()
     }
     // One event is one user action: what it changed becomes one step.
     undocommit();
+    redrawmarked();
 }
 
 void looppass()

@@ -19,8 +19,16 @@ int isdoubleclick(Uint32 now, Uint32 previous);
 void looppass();
 // Runs passes until done.
 void runloop();
-// Handles one event (event must hold it).
+// Handles one event (event must hold it), closes the undo step and draws
+// what the event marked.
 void dispatchevent();
+// Ends what the document operations cut short (the I_ bits of invalid) and
+// clears them; installed as invalidhook, so it runs as each operation asks.
+void endinvalidated();
+// The I_ bits left, then what the R_ bits of redraw name, each part once in
+// the order map area (with map box, status bar, scrollbars), map box,
+// status bar, toolbox; the flip is drawmap's. Clears redraw.
+void redrawmarked();
 // The quit request of the window's close button.
 void quitrequest();
 // A resize to w x h (at least MINWINDOW each way).

@@ -6,6 +6,7 @@
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "doc/hierarchy.h"
 #include "doc/items.h"
 #include "doc/linkstyle.h"
@@ -17,7 +18,6 @@
 #include "panels/statusbar.h"
 #include "raster/raster.h"
 #include "view/hittest.h"
-#include "view/items.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -319,11 +319,6 @@ static const char *matchabort(int s)
 {
     return s == S_MATCHSIZE ? "Size match mode aborted." : s == S_MATCHX ? "X position match mode aborted."
                                                                         : "Y position match mode aborted.";
-}
-
-static int clampint(long long v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
 static void matchobjects(int s, int c)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/undo.h"
@@ -22,20 +23,11 @@
 #include "view/text.h"
 #include "view/viewport.h"
 
-int readonly = FALSE;
-int autoload = FALSE;
 int windowless = FALSE;
-char progdir[TEXTLEN];
-char prefixdatadir[TEXTLEN];
 char text[TEXTLEN];
 char *textpos = text;
-int modified = FALSE;
 
-SDL_Surface *screen = nullptr;
-SDL_Surface *buffer = nullptr;
 SDL_Surface *icon = nullptr;
-TTF_Font *font[NUMFONTS];
-#define STARTFONTSIZE 9  // opened at start-up: the status bar's size
 SDL_Cursor *normalmouse = nullptr, *objmouse = nullptr, *textmouse = nullptr;
 SDL_Surface *toolhilite = nullptr;
 
@@ -112,15 +104,6 @@ void updatewm()
     SDL_WM_SetCaption(caption, readonly ? PROGNAMEVIEW : PROGNAME);
 }
 
-void setmod(int tf)
-{
-    modified = tf;
-    if (tf)
-        undochanged();
-    calcmapdimensions();
-    updatewm();
-}
-
 void drawscreen()
 {
     drawmap(TRUE);
@@ -128,23 +111,6 @@ void drawscreen()
     drawobox();
     if (screen)
         SDL_Flip(screen);
-}
-
-SDL_Surface *setvideomode(int w, int h, int bpp)
-{
-    return SDL_SetVideoMode(w, h, bpp, SDL_RESIZABLE);
-}
-
-int createbuffer()
-{
-    if (buffer)
-        SDL_FreeSurface(buffer);
-    const SDL_PixelFormat *f = screen->format;
-    int w = screen->w - PANELW, h = screen->h - STATUSBARH;
-    // A window at its narrowest leaves no map area; keep a surface of width 0.
-    buffer = SDL_CreateRGBSurface(SDL_SWSURFACE, w < 0 ? 0 : w, h < 0 ? 0 : h, f->BitsPerPixel,
-                                  f->Rmask, f->Gmask, f->Bmask, f->Amask);
-    return buffer ? 0 : -1;
 }
 
 // Tries the current directory, the shared directory, progdir and the
@@ -168,45 +134,6 @@ static SDL_Surface *loadicon()
     if (!s)
         SDL_SetError("%s", why);
     return s;
-}
-
-// The font file that opened at start-up; empty before start-up and after cleanup.
-static char fontpath[PATHLEN];
-
-TTF_Font *fontat(int size)
-{
-    int n = size < 1 ? 1 : size >= NUMFONTS ? NUMFONTS - 1 : size;
-    if (!font[n] && fontpath[0])
-        font[n] = TTF_OpenFont(fontpath, n);
-    return font[n];
-}
-
-// Finds the font file and opens it at one size, the status bar's, so that a
-// missing font still stops the start; other sizes open when first drawn.
-static int openfonts()
-{
-    char progpath[PATHLEN], prefixpath[PATHLEN];
-    snprintf(progpath, sizeof progpath, "%s/verdana.ttf", progdir);
-    snprintf(prefixpath, sizeof prefixpath, "%s/verdana.ttf", prefixdatadir);
-    const char *tries[3] = {SHAREDIR "/verdana.ttf", progpath, prefixdatadir[0] ? prefixpath : nullptr};
-    char why[PATHLEN] = "";
-    fontpath[0] = '\0';
-    for (const char *p : tries) {
-        if (!p)
-            break;
-        if (TTF_Font *f = TTF_OpenFont(p, STARTFONTSIZE)) {
-            if (font[STARTFONTSIZE])
-                TTF_CloseFont(font[STARTFONTSIZE]);
-            font[STARTFONTSIZE] = f;
-            snprintf(fontpath, sizeof fontpath, "%s", p);
-            return 0;
-        }
-        if (p == progpath)
-            snprintf(why, sizeof why, "%s", TTF_GetError());
-    }
-    // The message names the progdir try, as without an installation.
-    TTF_SetError("%s", why);
-    return -1;
 }
 
 // Sets pixel (x, y) black in a cursor's data and mask bitmaps.
@@ -306,6 +233,7 @@ int initgraphics()
         fflush(stdout);
     }
     initvars();
+    layoutpanels();
     icon = loadicon();
     if (!icon) {
         printf("Error opening icon.bmp: %s\n", SDL_GetError());
@@ -321,6 +249,7 @@ int initgraphics()
     makecursors();
     updatewm();
     maketoolhilite();
+    invalidhook = endinvalidated;
     if (createbuffer() < 0) {
         printf("Cannot create buffer!\n");
         exit(1);
@@ -372,7 +301,7 @@ int startcommandtool()
 void startupload()
 {
     if (autoload) {
-        loadmap();
+        loadmap(text);
         autoload = FALSE;
     }
     text[0] = '\0';
@@ -431,11 +360,7 @@ void cleanup()
     if (textmouse) SDL_FreeCursor(textmouse);
     if (objmouse) SDL_FreeCursor(objmouse);
     textmouse = objmouse = nullptr;
-    for (int n = 1; n < NUMFONTS; n++) {
-        if (font[n]) TTF_CloseFont(font[n]);
-        font[n] = nullptr;
-    }
-    fontpath[0] = '\0';
+    closefonts();
     TTF_Quit();
     SDL_EnableUNICODE(0);
     SDL_Quit();

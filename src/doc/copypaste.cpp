@@ -3,18 +3,9 @@
 #include <climits>
 #include <cstring>
 
-#include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "doc/items.h"
-#include "manip/drag.h"
-#include "manip/textdrag.h"
-#include "panels/prompts.h"
-#include "panels/statusbar.h"
-#include "view/map.h"
-
-// Positions of a file's items may lie anywhere in the int range: the
-// copies' sums stop at its ends.
-static int clampint(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
 
 static void nocopysource()
 {
@@ -26,7 +17,7 @@ static void pasteerror(const char *msg)
 {
     seterror(255);
     setstatus("%s", msg);
-    drawstatusbar();
+    markredraw(R_STATUS);
 }
 
 void copy()
@@ -59,7 +50,7 @@ void copy()
     default:
         return;
     }
-    drawstatusbar();
+    markredraw(R_STATUS);
 }
 
 void copysourcedeleted(int type, int id)
@@ -90,7 +81,7 @@ static int room(int count, int more, int limit, const char *what)
         return TRUE;
     seterror(255);
     setstatus("ERROR: Maximum %s count (%d) exceeded.", what, limit);
-    drawstatusbar();
+    markredraw(R_STATUS);
     return FALSE;
 }
 
@@ -110,25 +101,23 @@ static void pastemap()
     setmod(TRUE);
     setstatus("Map %d ('%s') copied to map %d.", src, map[src].name, curmap);
     nocopysource();
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
-// Makes a text item through the typed-text path and gives it the size,
-// width and colour of `t`; TRUE when it was made.
+// Makes a text item as typing makes one, ending the interaction as typing
+// ends, and gives it the size, width and colour of `t`; TRUE when it was made.
 static int maketext(const text_t *t, int x, int y, int anchor)
 {
-    startx = x;
-    starty = y;
-    textanchor = anchor;
-    snprintf(text, sizeof text, "%s", t->text);
-    textpos = text + strlen(text);
-    int before = map[curmap].numtext;
-    if (endtext() != 0 || map[curmap].numtext != before + 1)
+    map_t *m = &map[curmap];
+    if (m->numtext < 0 || m->numtext >= MAXTEXT || m->numthings < 0 || m->numthings >= MAXTHINGS)
         return FALSE;
-    text_t *n = &map[curmap].textob[before];
-    n->w = t->w;
-    n->h = t->h;
-    n->c = t->c;
+    int n = createtext(t->text, x, y, anchor, t->w);
+    setstatus("Added text object #%d: '%s'.", n, m->textob[n].text);
+    invalidate(I_STATE);
+    text_t *made = &m->textob[n];
+    made->w = t->w;
+    made->h = t->h;
+    made->c = t->c;
     return TRUE;
 }
 
@@ -151,11 +140,11 @@ static void pastetext()
     int y = anchor >= 0 ? clampint((long long)m->obj[anchor].y + ny) : ny;
     if (!maketext(&t, x, y, anchor))
         return;
-    setstatus("Text object pasted at %d,%d.", startx, starty);
+    setstatus("Text object pasted at %d,%d.", x, y);
     m->selecteditem = m->numtext - 1;
     m->selecteditemtype = T_TEXT;
     nocopysource();
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void pasteobject()
@@ -193,14 +182,14 @@ static void pasteobject()
     m->selecteditem = n;
     m->selecteditemtype = T_OBJECT;
     setstatus("Object pasted at %d,%d.", wantx, wanty);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 void paste()
 {
     if (readonly)
         return;
-    abandondrag();
+    invalidate(I_DRAG);
     int valid = copymap >= 0 && copymap < nummaps && copymap < MAXMAPS;
     switch (copytype) {
     case T_MAP:

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "doc/change.h"
+#include "doc/grid.h"
 #include "doc/undo.h"
-#include "panels/statusbar.h"
-#include "view/viewport.h"
 
 map_t map[MAXMAPS];
 int nummaps = 1;
@@ -31,6 +30,9 @@ Uint8 defthickness = 1, defstyle = 0, defarrow = 0;
 SDL_Color fgcol = {0, 0, 0, 1};
 SDL_Color objfillcol = {0, 0, 0, 0};
 int showflows = FALSE;
+int readonly = FALSE;
+int screenx = 0, screeny = 0;
+panel_t toolbox, mapbox, obox;
 
 char searchtext[TEXTLEN];
 int searchmap = 0, searchtob = 0, searchwrap = FALSE;
@@ -50,6 +52,100 @@ const SDL_Color grey = {90, 90, 90, 1};
 const SDL_Color gridhigh = {255, 255, 255, 0};
 const SDL_Color gridmiddle = {90, 90, 90, 0};
 const SDL_Color gridlow = {50, 50, 50, 0};
+
+// The map area of the window SDL shows (the start size before there is one).
+void mapareasize(int *w, int *h)
+{
+    const SDL_Surface *s = SDL_GetVideoSurface();
+    *w = (s ? s->w : INITIALW) - PANELW;
+    *h = (s ? s->h : INITIALH) - STATUSBARH;
+}
+
+// An edge held far inside the int range, so that a size from a file can
+// neither overflow the sum nor the margin added to it.
+static int edge(long long pos, long long size)
+{
+    long long e = pos + size;
+    return e > 1000000000LL ? 1000000000 : e < -1000000000LL ? -1000000000 : (int)e;
+}
+
+// Right and bottom edge of one stacking entry; FALSE for an unknown type.
+// An entry naming an item beyond its table contributes nothing.
+static int thingextent(const map_t *m, const thing_t *t, int *right, int *bottom)
+{
+    *right = *bottom = -1;
+    switch (t->type) {
+    case T_OBJECT:
+        if (t->id >= 0 && t->id < m->numobjects) {
+            const mapobject_t *o = &m->obj[t->id];
+            *right = edge(o->x, o->w);
+            *bottom = edge(o->y, o->h);
+        }
+        return TRUE;
+    case T_LINK:
+        if (t->id >= 0 && t->id < m->numlinks) {
+            const link_t *l = &m->olink[t->id];
+            int n = l->npoints < 0 ? 0 : l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
+            for (int i = 0; i < n; i++) {
+                if (l->point[i].x > *right) *right = edge(l->point[i].x, 0);
+                if (l->point[i].y > *bottom) *bottom = edge(l->point[i].y, 0);
+            }
+        }
+        return TRUE;
+    case T_TEXT:
+        if (t->id >= 0 && t->id < m->numtext) {
+            const text_t *x = &m->textob[t->id];
+            *right = edge(x->x, x->w);
+            *bottom = edge(x->y, x->h);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Keeps a margin of MAPMARGIN .. MAPMARGIN + MAPSLACK - 1 after the content.
+static int fitextent(int size, int contentedge)
+{
+    if (size < contentedge + MAPMARGIN || size >= contentedge + MAPMARGIN + MAPSLACK)
+        return contentedge + MAPMARGIN;
+    return size;
+}
+
+void fitmapextent()
+{
+    map_t *m = &map[curmap];
+    int maxx = -1, maxy = -1;
+    int n = m->numthings < 0 ? 0 : m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
+    for (int i = 0; i < n; i++) {
+        int r, b;
+        if (!thingextent(m, &m->thing[i], &r, &b)) {
+            printf("WARNING: Thing #%d has unknown type %d!\n", i, m->thing[i].type);
+            continue;
+        }
+        if (r > maxx) maxx = r;
+        if (b > maxy) maxy = b;
+    }
+    m->width = fitextent(m->width, maxx);
+    m->height = fitextent(m->height, maxy);
+    int aw, ah;
+    mapareasize(&aw, &ah);
+    if (m->width < aw) m->width = aw;
+    if (m->height < ah) m->height = ah;
+}
+
+void validatescreenpos()
+{
+    int aw, ah;
+    mapareasize(&aw, &ah);
+    const map_t *m = &map[curmap];
+    // Wide sums: an offset set near the int range must not wrap the test, and
+    // a map from a file may be as wide as an int holds.
+    if ((long long)screenx + aw > m->width) screenx = clampint((long long)m->width - aw);
+    if (screenx < 0) screenx = 0;
+    if ((long long)screeny + ah > m->height) screeny = clampint((long long)m->height - ah);
+    if (screeny < 0) screeny = 0;
+}
 
 static constexpr const char *typenames[NUMTYPEDESC] = {
     "None", "Object", "Link", "Text", "Linkpoint", "Map",
@@ -93,7 +189,7 @@ void initvars()
     // current map, and map 0 must fill the window's map area at once.
     curmap = 0;
     initmap(0);
-    layoutpanels();
+    markredraw(R_LAYOUT);
     fgcol = black;
     objfillcol = black;
     objfillcol.unused &= ~COL_SET;

@@ -4,6 +4,9 @@
 
 #include "doc/records.h"
 
+#define MAPMARGIN 200   // least free space right of and below the content
+#define MAPSLACK 100    // the margin may grow by this much before the map shrinks
+
 extern map_t map[MAXMAPS];
 extern int nummaps;
 extern int curmap;
@@ -27,6 +30,10 @@ extern Uint8 defthickness, defstyle, defarrow;  // defaults for new links
 extern SDL_Color fgcol;       // colour of new links and text items
 extern SDL_Color objfillcol;  // default object fill; present only with COL_SET
 extern int showflows;         // TRUE while traffic-flow items are displayed
+extern int readonly;          // viewer mode, fixed at start-up: nothing may change
+// Map coordinates of the map area's top-left pixel: the view's scroll
+// offsets, kept beside the document that loads and undo hold them inside.
+extern int screenx, screeny;
 
 extern char searchtext[TEXTLEN];
 extern int searchmap, searchtob, searchwrap;
@@ -39,6 +46,18 @@ extern int shortcutnum;
 extern const SDL_Color white, black, red, green, blue, blue2, yellow, cyan, grey;
 extern const SDL_Color gridhigh, gridmiddle, gridlow;
 
+// The window layout of the right-hand column, written by the view; the map
+// box's offset scrolls the child list of the hierarchy.
+extern panel_t toolbox, mapbox, obox;
+
+// The map area's size in window pixels: the window SDL shows less the panel
+// column and the status bar (the start size before there is a window).
+void mapareasize(int *w, int *h);
+// The current map's width and height from its content: a margin after the
+// right-most and lowest item, and never smaller than the map area.
+void fitmapextent();
+// Clamps screenx, screeny into the current map.
+void validatescreenpos();
 // Empty map `mapnum` with its start values and default name; clears the
 // modified flag through setmod(FALSE). Item tables are left as they are.
 void initmap(int mapnum);

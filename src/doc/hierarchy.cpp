@@ -2,17 +2,48 @@
 
 #include <cstring>
 
-#include "app/app.h"
-#include "app/states.h"
+#include "doc/change.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
-#include "manip/drag.h"
-#include "panels/mapbox.h"
-#include "panels/prompts.h"
-#include "panels/statusbar.h"
-#include "panels/toolbox.h"
-#include "view/map.h"
-#include "view/viewport.h"
+
+static int validchild(int c) { return c >= 0 && c < nummaps && c < MAXMAPS; }
+
+static int namecmp(int a, int b)
+{
+    return strncmp(map[a].name, map[b].name, TEXTLEN);
+}
+
+int collectchildren()
+{
+    // Every map but the current one can be a child: more than the list holds.
+    int all[MAXMAPS];
+    int n = 0;
+    const map_t *m = &map[curmap];
+    int nobj = m->numobjects > MAXOBJECTS ? MAXOBJECTS : m->numobjects;
+    for (int i = 0; i < nobj; i++) {
+        int c = m->obj[i].child;
+        if (!validchild(c))
+            continue;
+        int j = 0;
+        while (j < n && all[j] != c)
+            j++;
+        if (j == n && n < MAXMAPS)
+            all[n++] = c;
+    }
+    for (int swapped = TRUE; swapped;) {
+        swapped = FALSE;
+        for (int i = 0; i + 1 < n; i++)
+            if (namecmp(all[i], all[i + 1]) > 0) {
+                int t = all[i];
+                all[i] = all[i + 1];
+                all[i + 1] = t;
+                swapped = TRUE;
+            }
+    }
+    numchildren = n > MAXCHILDREN ? MAXCHILDREN : n;
+    memcpy(children, all, sizeof(int) * (size_t)numchildren);
+    return n;
+}
 
 int isinhistory(int mapid)
 {
@@ -50,16 +81,14 @@ void pushhistory(int mapnum)
 // the match modes end; so do the picks that act on this map's selection.
 static void leavemodes()
 {
-    abandondrag();
-    if (state == S_MAPLINK || state == S_CHANGETYPE)
-        changestate(S_NONE);
+    invalidate(I_DRAG | I_PICK);
 }
 
 static void refuse(const char *msg)
 {
     seterror(255);
     setstatus("%s", msg);
-    drawstatusbar();
+    markredraw(R_STATUS);
 }
 
 static void scrollchildren(int amt)
@@ -69,7 +98,7 @@ static void scrollchildren(int amt)
     if (offset > total - 1)
         offset = total - 1;
     mapbox.offset = offset < 0 ? 0 : offset;
-    drawmapbox();
+    markredraw(R_MAPBOX);
 }
 
 static void createchild()
@@ -95,7 +124,7 @@ static void createchild()
     setmod(TRUE);
     setinfo(255);
     setstatus("%s", "Drilled down (new map created).");
-    startprompt(S_RENAMEMAP);
+    invalidate(I_RENAME);
 }
 
 void drillto(int mapnum)
@@ -120,7 +149,7 @@ void drillto(int mapnum)
     setstatus(h >= 0 ? "Drilled back to map #%d (%s) - current depth is %d."
                      : "Drilled down into map #%d (%s) - current depth is %d.",
               curmap, map[curmap].name, numhistory);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 void goback()
@@ -137,7 +166,7 @@ void goback()
     numhistory--;
     changemap(back);
     setstatus("Drilled back to #%d (%s) - current depth is %d.", curmap, map[curmap].name, numhistory);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static int haschildren(const map_t *m)
@@ -243,8 +272,8 @@ void deletecurrentmap(int shift)
         setinfo(255);
         setstatus("Deleted map #%d.\n", d);
     }
-    drawmap(TRUE);
-    drawtoolbox();
+    markredraw(R_MAP);
+    markredraw(R_TOOLBOX);
 }
 
 void clearallmaps(int shift)
@@ -257,17 +286,17 @@ void clearallmaps(int shift)
         refuse("Must hold down SHIFT to start new project (avoids accidental loss of data)!");
         return;
     }
-    abandondrag();
+    invalidate(I_DRAG);
     initvars();
     numhistory = 0;
     copytype = -1;
     copymap = copyfrom = -1;
     searchmap = searchtob = 0;
     searchwrap = FALSE;
-    changestate(S_NONE);
+    invalidate(I_STATE);
     setinfo(255);
     setstatus("%s", "All maps cleared.");
     snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
-    drawmap(TRUE);
-    drawtoolbox();
+    markredraw(R_MAP);
+    markredraw(R_TOOLBOX);
 }

@@ -1,13 +1,21 @@
 // The map hierarchy: the navigation history and the ways between maps.
 #pragma once
 
+#define CHILDUP (-2)    // children[] entry of the scroll-up row
+#define CHILDDOWN (-3)  // children[] entry of the scroll-down row
+
+// Collects and sorts the child maps into children / numchildren without
+// drawing; returns how many distinct valid child maps the map has (may be
+// more than MAXCHILDREN, of which only the first are kept).
+int collectchildren();
+
 // Highest index i below numhistory with history[i] = mapid, or -1.
 int isinhistory(int mapid);
 // curmap = newmap, its selection cleared; nothing redrawn, history untouched.
 // A number outside the document changes nothing.
 void changemap(int newmap);
-// Shows map `mapnum` (creating a child of the selected object for -1;
-// -2 / -3 scroll the map box's child list up / down).
+// Shows map `mapnum` (creating a child of the selected object for -1, whose
+// name is then asked for; -2 / -3 scroll the map box's child list up / down).
 void drillto(int mapnum);
 // Back to the last map of the history.
 void goback();

@@ -1,13 +1,14 @@
 #include "doc/items.h"
 
+#include <cassert>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
-#include "app/app.h"
+#include "doc/change.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
-#include "panels/statusbar.h"
-#include "view/map.h"
-#include "view/viewport.h"
+#include "doc/grid.h"
 
 int hasroom(int count, int more, int limit, const char *what)
 {
@@ -15,7 +16,7 @@ int hasroom(int count, int more, int limit, const char *what)
         return TRUE;
     seterror(255);
     setstatus("ERROR: Maximum %s count (%d) exceeded.", what, limit);
-    drawstatusbar();
+    markredraw(R_STATUS);
     return FALSE;
 }
 
@@ -25,11 +26,6 @@ const object_t *objtypefor(int type)
     if (types <= 0)
         return nullptr;
     return &objtype[type < 0 ? 0 : type >= types ? types - 1 : type];
-}
-
-static int clampint(long long v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
 int createobject(int type, int x, int y)
@@ -61,7 +57,7 @@ int createobject(int type, int x, int y)
     m->numthings++;
     setmod(TRUE);
     setstatus("Object #%d (%s) created at (%d,%d).\n", n, t->name, x, y);
-    drawstatusbar();
+    markredraw(R_STATUS);
     return 0;
 }
 
@@ -107,7 +103,7 @@ static void deleteentry(T *table, int *count, int limit, int i, int type, const 
         seterror(255);
         setstatus("Can't find matching thing for %s #%d!\n", what, i);
     }
-    drawstatusbar();
+    markredraw(R_STATUS);
 }
 
 void deletelink(int linkid)
@@ -175,6 +171,37 @@ static void deleteobjectwhole(int id)
             m->textob[i].anchor--;
 }
 
+int createtext(const char *s, int x, int y, int anchor, int w)
+{
+    map_t *m = &map[curmap];
+    assert(m->numtext >= 0 && m->numtext < MAXTEXT && m->numthings >= 0 && m->numthings < MAXTHINGS);
+    int n = m->numtext;
+    text_t *t = &m->textob[n];
+    memset(t, 0, sizeof *t);
+    snprintf(t->text, sizeof t->text, "%s", s);
+    // The object may have gone while the text was typed: the text is then free.
+    t->anchor = anchor >= 0 && anchor < m->numobjects ? anchor : -1;
+    if (t->anchor == -1) {
+        t->x = x;
+        t->y = y;
+    } else {
+        t->x = clampint((long long)x - m->obj[t->anchor].x);
+        t->y = clampint((long long)y - m->obj[t->anchor].y);
+    }
+    t->x = snap(t->x);
+    t->y = snap(t->y);
+    t->w = w;
+    t->h = NEWTEXTSIZE;
+    t->c = fgcol;
+    t->c.unused &= (Uint8)~COL_FLOW;
+    m->thing[m->numthings].id = n;
+    m->thing[m->numthings].type = T_TEXT;
+    m->numtext++;
+    m->numthings++;
+    setmod(TRUE);
+    return n;
+}
+
 void deletething(int id, int type)
 {
     map_t *m = &map[curmap];
@@ -187,7 +214,7 @@ void deletething(int id, int type)
     setmod(TRUE);
     m->selecteditem = -1;
     m->selecteditemtype = -1;
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 // Index of the selected item's first stacking entry, or -1.
@@ -224,7 +251,7 @@ void raiseselected(int amt)
     int pos, moved = restack(amt, +1, &pos);
     setmod(TRUE);
     setstatus("Selected item position raised by %d (now %d of %d).", moved, pos, map[curmap].numthings);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 void lowerselected(int amt)
@@ -232,5 +259,5 @@ void lowerselected(int amt)
     int pos, moved = restack(amt, -1, &pos);
     setmod(TRUE);
     setstatus("Selected item position lowered by %d (now %d of %d).", moved, pos, map[curmap].numthings);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }

@@ -3,6 +3,8 @@
 
 #include "doc/records.h"
 
+#define NEWTEXTSIZE 10    // point size of a new text item
+
 // TRUE when a table of `count` entries (of `limit`) has room for `more`;
 // otherwise a red notice and "ERROR: Maximum %s count (%d) exceeded." with
 // `what` and the limit. A count outside 0..limit has no room.
@@ -16,6 +18,12 @@ const object_t *objtypefor(int type);
 // kept inside the map and snapped, on top of the stacking list. 0, or -1
 // when nothing was placed (no library, a full table).
 int createobject(int type, int x, int y);
+// Appends the text item `s` (cut to fit) at map point (x, y) on top of the
+// stacking list: attached to object `anchor` (the point taken relative to
+// its corner) while that names an object of the map, snapped, in the colour
+// of new text without the flow bit, of point size NEWTEXTSIZE and width w.
+// The caller has made sure both tables have room. Returns its index.
+int createtext(const char *s, int x, int y, int anchor, int w);
 // Deletes item `id` of item type `type` with everything that depends on it
 // (an object's links and anchored texts, later object indices in links and
 // texts shifted), clears the selection and redraws the map. An id outside

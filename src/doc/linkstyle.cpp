@@ -1,13 +1,9 @@
 #include "doc/linkstyle.h"
 
-#include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "doc/items.h"
-#include "panels/statusbar.h"
-#include "panels/toolbox.h"
-#include "view/hittest.h"
-#include "view/items.h"
-#include "view/map.h"
 
 int withthickness(int style, int thickness)
 {
@@ -39,9 +35,9 @@ static void restyleselected(int (*with)(int, int), int value)
     if (link_t *l = selectedlink()) {
         l->style = with(l->style, value);
         setmod(TRUE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
     }
-    drawtoolbox();
+    markredraw(R_TOOLBOX);
 }
 
 void changelinethickness(int changeby)
@@ -130,5 +126,5 @@ void deletelinkpoint(int linkid, int point)
     }
     setmod(TRUE);
     setstatus("Deleted link #%d point #%d.", linkid, next);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }

@@ -25,6 +25,16 @@
 #define NUMFONTS 100       // font[1..99], index = point size
 #define NUMTYPEDESC 6      // item type names
 
+#define PROGVERSION "1.9c"  // the program's version, also the tag of the files it writes
+
+// The window: its size at start, and the parts around the map area.
+#define INITIALW 900
+#define INITIALH 600
+#define INITIALBPP 16
+#define PANELW 100      // width of the right-hand column
+#define STATUSBARH 14   // height of the status bar
+#define TOOLCELL 30     // side of a toolbox cell; a button picture is 2 less
+
 // Item types: the type of a stacking entry, a selection or a copy source.
 #define T_NONE 0
 #define T_OBJECT 1
@@ -148,3 +158,10 @@ struct panel_t {
     SDL_Color gridbgcol;
     SDL_Color bgcol;
 };
+
+// A wide value held inside the int range (positions from a file may lie
+// anywhere in it, and sums of two must stop at its ends).
+inline int clampint(long long v)
+{
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (-2147483647 - 1) : (int)v;
+}

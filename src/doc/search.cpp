@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/app.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
 
@@ -31,9 +30,9 @@ static int showmatch(int m, int t)
     return 0;
 }
 
-int dosearch()
+int dosearch(const char *what)
 {
-    snprintf(searchtext, sizeof searchtext, "%s", text);
+    snprintf(searchtext, sizeof searchtext, "%s", what);
     searchmap = searchtob = 0;
     searchwrap = FALSE;
     for (int m = 0; m < nummaps && m < MAXMAPS; m++)

@@ -4,14 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app.h"
-#include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
-#include "manip/drag.h"
-#include "panels/statusbar.h"
-#include "panels/toolbox.h"
-#include "view/map.h"
-#include "view/viewport.h"
 
 enum { TAB_THINGS, TAB_OBJECTS, TAB_LINKS, TAB_TEXTS, NUMTABLES };
 
@@ -742,25 +736,21 @@ static void undoorredo(int redo)
 {
     if (readonly)
         return;
-    abandondrag();
     // Modes that act on the selection or show a chart or the quit prompt end
     // with it, and nothing a drag left behind outlives them.
-    if (state != S_NONE) {
-        dropdragsurfaces();
-        changestate(S_NONE);
-    }
+    invalidate(I_DRAG | I_STATE);
     char label[STEPLABELLEN];
     if ((redo ? redostep(label) : undostep(label)) < 0) {
         seterror(255);
         setstatus("%s", redo ? "Nothing to redo." : "Nothing to undo.");
-        drawstatusbar();
+        markredraw(R_STATUS);
         return;
     }
     validatescreenpos();
     setinfo(255);
     setstatus(redo ? "Redone: %s (%d more)." : "Undone: %s (%d more).", label, redo ? numredo : numundo);
-    drawmap(TRUE);
-    drawtoolbox();
+    markredraw(R_MAP);
+    markredraw(R_TOOLBOX);
 }
 
 void undolast() { undoorredo(FALSE); }

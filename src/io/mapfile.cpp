@@ -4,17 +4,13 @@
 
 #include <cstring>
 
-#include "app/app.h"
-#include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "doc/grid.h"
 #include "doc/undo.h"
-#include "io/picture.h"
 #include "io/safefile.h"
-#include "io/svg.h"
-#include "panels/statusbar.h"
-#include "panels/toolbox.h"
-#include "view/map.h"
-#include "view/viewport.h"
+
+int autoload = FALSE;
 
 int exportkind(const char *filename)
 {
@@ -208,15 +204,15 @@ int writemapfile(FILE *f)
     return w->bad ? -1 : 0;
 }
 
-static int failsave(const char *fmt, const char *filename)
+int failsave(const char *fmt, const char *filename)
 {
     seterror(255);
     setstatus(fmt, filename);
-    drawstatusbar();
+    markredraw(R_STATUS);
     return -1;
 }
 
-static int savedocument(const char *filename)
+int savedocument(const char *filename)
 {
     safefile_t sf;
     if (opensafe(&sf, filename) < 0)
@@ -232,66 +228,17 @@ static int savedocument(const char *filename)
     setinfo(255);
     setstatus("Successfully saved map to '%s'.\n", filename);
     snprintf(currentfilename, sizeof currentfilename, "%s", filename);
-    updatewm();
+    markredraw(R_CAPTION);
     return 0;
 }
 
-static int exportdone(const char *fmt, const char *filename)
-{
-    setinfo(255);
-    setstatus(fmt, filename);
-    drawtoolbox();
-    drawstatusbar();
-    return 0;
-}
-
-static int savepicture(const char *filename, int kind)
-{
-    int bmp = kind == EXPORT_BMP;
-    state = S_NONE;
-    if (exportpicture(filename, kind) != 0)
-        return failsave(bmp ? "ERROR: Could not export to BMP file '%s'.\n"
-                            : "ERROR: Could not export to PNG file '%s'.\n", filename);
-    return exportdone(bmp ? "Successfully exported map to Microsoft BMP file '%s'.\n"
-                          : "Successfully exported map to PNG file '%s'.\n", filename);
-}
-
-static int savesvg(const char *filename)
-{
-    safefile_t sf;
-    if (opensafe(&sf, filename) < 0)
-        return failsave("ERROR: Could not export to SVG file '%s'.\n", filename);
-    if (drawSVGto(sf.f) != 0) {
-        abandonsafe(&sf);
-        return failsave("ERROR: Could not export to SVG file '%s'.\n", filename);
-    }
-    if (commitsafe(&sf) < 0)
-        return failsave("ERROR: Could not export to SVG file '%s'.\n", filename);
-    state = S_NONE;
-    return exportdone("Successfully exported map to Scalable Vector Graphics file '%s'.\n", filename);
-}
-
-int savemap()
-{
-    char filename[TEXTLEN];
-    snprintf(filename, sizeof filename, "%s", text);
-    setstatus("Saving map...\n");
-    drawstatusbar();
-    switch (exportkind(filename)) {
-    case EXPORT_BMP: return savepicture(filename, EXPORT_BMP);
-    case EXPORT_PNG: return savepicture(filename, EXPORT_PNG);
-    case EXPORT_SVG: return savesvg(filename);
-    default: return savedocument(filename);
-    }
-}
-
-int loadmap()
+int loadmap(const char *name)
 {
     char filename[TEXTLEN], version[VERSIONLEN], reason[REASONLEN];
     int count = 0;
-    snprintf(filename, sizeof filename, "%s", text);
+    snprintf(filename, sizeof filename, "%s", name);
     setstatus("Loading map...\n");
-    drawstatusbar();
+    paintstatus();
     FILE *f = fopen(filename, "rb");
     if (!f) {
         seterror(255);
@@ -303,7 +250,7 @@ int loadmap()
     if (ok < 0) {
         seterror(255);
         setstatus("ERROR: '%s' is not a valid map file (%s).\n", filename, reason);
-        drawstatusbar();
+        markredraw(R_STATUS);
         return -1;
     }
     takemapfile(count);
@@ -316,10 +263,7 @@ int loadmap()
     setstatus("Successfully loaded map from '%s' (%d maps). [file version: '%s']\n", filename, nummaps,
               version);
     snprintf(currentfilename, sizeof currentfilename, "%s", filename);
-    updatewm();
-    // The exporters draw what they write themselves; a screen nobody sees
-    // would only slow their start.
-    if (!windowless)
-        drawmap(TRUE);
+    markredraw(R_CAPTION | R_MAP);
+    invalidate(I_DRAG);
     return 0;
 }

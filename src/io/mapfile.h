@@ -19,12 +19,17 @@
 // What a file name's ending asks savemap for.
 enum { EXPORT_NONE = 0, EXPORT_BMP, EXPORT_PNG, EXPORT_SVG };
 
-// Writes the document (or exports the current map) under the name in text.
-// 0 on success, -1 on failure; leaves its message in statustext.
-int savemap();
-// Replaces the document with the file named in text: all or nothing.
+extern int autoload;  // the load of the file named on the command line: no green notice
+
+// Writes the whole document to the map file `name`; an existing file is
+// replaced only when all was written. 0 on success, -1 on failure; leaves
+// its message in statustext.
+int savedocument(const char *name);
+// The red notice and message of a failed save: fmt with the file name; -1.
+int failsave(const char *fmt, const char *filename);
+// Replaces the document with the map file `name`: all or nothing.
 // 0 on success, -1 when the file cannot be opened or is refused.
-int loadmap();
+int loadmap(const char *name);
 
 // EXPORT_BMP, EXPORT_PNG or EXPORT_SVG when the name ends in a dot and those
 // letters (any case) after at least one other character, else EXPORT_NONE.

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app.h"
 #include "doc/document.h"
 #include "library/vector.h"
-#include "view/viewport.h"
+
+char progdir[TEXTLEN];
+char prefixdatadir[TEXTLEN];
 
 #define LINELEN 512  // one line of a definition file, newline included
 
@@ -312,10 +313,11 @@ static vectorimg_t buttonimg;
 
 static SDL_Surface *makebuttonsurface()
 {
-    int side = toolbox.gridsize - 2;
+    int side = TOOLCELL - 2;
     if (side < 1)
         side = 1;
-    const SDL_PixelFormat *f = screen ? screen->format : nullptr;
+    const SDL_Surface *window = SDL_GetVideoSurface();
+    const SDL_PixelFormat *f = window ? window->format : nullptr;
     SDL_Surface *s = f ? SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, f->BitsPerPixel, f->Rmask,
                                               f->Gmask, f->Bmask, f->Amask)
                        : SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 16, 0xf800, 0x07e0, 0x001f, 0);
@@ -360,7 +362,7 @@ static int buttoncommand(const char *keyword, int lineno)
     }
     if (strcmp(keyword, "end") != 0)
         return fail("Invalid command '%s' on line #%d of buttons file.\n", keyword, lineno);
-    int side = toolbox.gridsize - 2;
+    int side = TOOLCELL - 2;
     drawvector(button[numbuttons].img, &buttonimg, 1, 1, side, side, nullptr, nullptr);
     numbuttons++;
     return 0;

@@ -1,7 +1,15 @@
 // The object and button definition files.
 #pragma once
 
+#include <cstdio>
+
 #include "doc/records.h"
+
+#define SHAREDIR "/usr/local/share/kelvane"
+#define PATHLEN (2 * TEXTLEN)     // a data directory (TEXTLEN) plus a file name
+
+extern char progdir[TEXTLEN];        // KELVANEDIR, or SHAREDIR
+extern char prefixdatadir[TEXTLEN];  // the installation's data, searched last; empty when none
 
 #define MAXVECTORSUSED (MAXVECTORS - 1)  // addvector refuses the last slot
 #define DEFMSGLEN (TEXTLEN + 128)         // a refusal line: a message and one token of the file
@@ -20,7 +28,7 @@ int parseobjects(FILE *f, char *msg);
 // The same for a buttons file into button and numbuttons.
 int parsebuttons(FILE *f, char *msg);
 // Reads buttons.dat the same way into button and numbuttons, rendering each
-// picture into a fresh (toolbox.gridsize - 2)-square surface at its `end`
+// picture into a fresh (TOOLCELL - 2)-square surface at its `end`
 // (an old surface in the slot is freed first). More than MAXBUTTONS
 // sections are a fault.
 void readbuttons();

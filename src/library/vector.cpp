@@ -1,10 +1,8 @@
 #include "library/vector.h"
 
-#include "app/app.h"
 #include "doc/document.h"
 #include "raster/canvas.h"
 #include "raster/raster.h"
-#include "view/viewport.h"
 
 // Scratch surfaces are transparent where they still hold this colour.
 static const SDL_Color keycol = {40, 50, 60, 0};
@@ -25,7 +23,8 @@ static bool showson(SDL_Surface *dest, long long x, long long y, int w, int h)
 // no window yet).
 static const SDL_PixelFormat *scratchformat(SDL_Surface *dest)
 {
-    return (screen ? screen : dest)->format;
+    const SDL_Surface *window = SDL_GetVideoSurface();
+    return (window ? window : dest)->format;
 }
 
 static bool sameformat(const SDL_PixelFormat *a, const SDL_PixelFormat *b)

@@ -6,12 +6,12 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "doc/items.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "raster/raster.h"
 #include "view/hittest.h"
-#include "view/items.h"
 #include "view/viewport.h"
 
 int startobj = -1, endobj = -1;

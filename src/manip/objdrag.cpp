@@ -5,11 +5,11 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "library/vector.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "raster/raster.h"
-#include "view/items.h"
 #include "view/map.h"
 #include "view/viewport.h"
 
@@ -17,11 +17,6 @@
 #define MAXSHADOWSIDE 4096
 // What the icon may draw past its box on the right and at the bottom.
 #define ICONMARGIN 3
-
-static int clampint(long long v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
-}
 
 static mapobject_t *dragged()
 {

@@ -8,22 +8,20 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
+#include "doc/items.h"
 #include "manip/drag.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "raster/raster.h"
-#include "view/items.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
 int textanchor = -1;
 
-#define NEWTEXTSIZE 10    // point size of a new text item
 #define MINTEXTSIZE 6     // smallest size a size drag leaves
 #define MAXTEXTSIZE (NUMFONTS - 1)
-
-static int clampint(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
 
 void measuretext(const char *s, int size, int *w, int *h)
 {
@@ -66,32 +64,10 @@ int endtext()
         drawmap(TRUE);
         return -1;
     }
-    int n = m->numtext;
-    text_t *t = &m->textob[n];
-    memset(t, 0, sizeof *t);
-    snprintf(t->text, sizeof t->text, "%s", text);
-    // The object may have gone while the text was typed: the text is then free.
-    t->anchor = textanchor >= 0 && textanchor < m->numobjects ? textanchor : -1;
-    if (t->anchor == -1) {
-        t->x = startx;
-        t->y = starty;
-    } else {
-        t->x = clampint((long long)startx - m->obj[t->anchor].x);
-        t->y = clampint((long long)starty - m->obj[t->anchor].y);
-    }
-    t->x = snap(t->x);
-    t->y = snap(t->y);
     int w, h;
-    measuretext(t->text, NEWTEXTSIZE, &w, &h);
-    t->w = w;
-    t->h = NEWTEXTSIZE;
-    t->c = fgcol;
-    t->c.unused &= (Uint8)~COL_FLOW;
-    m->thing[m->numthings].id = n;
-    m->thing[m->numthings].type = T_TEXT;
-    m->numtext++;
-    m->numthings++;
-    setmod(TRUE);
+    measuretext(text, NEWTEXTSIZE, &w, &h);
+    int n = createtext(text, startx, starty, textanchor, w);
+    const text_t *t = &m->textob[n];
     setstatus("Added text object #%d: '%s'.", n, t->text);
     drawstatusbar();
     changestate(S_NONE);

@@ -5,9 +5,9 @@
 #include <SDL_ttf.h>
 
 #include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
-#include "view/viewport.h"
 #include "raster/raster.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -33,44 +33,6 @@ void shortenname(char *s, int w)
     }
 }
 
-static int validchild(int c) { return c >= 0 && c < nummaps && c < MAXMAPS; }
-
-static int namecmp(int a, int b)
-{
-    return strncmp(map[a].name, map[b].name, TEXTLEN);
-}
-
-int collectchildren()
-{
-    // Every map but the current one can be a child: more than the list holds.
-    int all[MAXMAPS];
-    int n = 0;
-    const map_t *m = &map[curmap];
-    int nobj = m->numobjects > MAXOBJECTS ? MAXOBJECTS : m->numobjects;
-    for (int i = 0; i < nobj; i++) {
-        int c = m->obj[i].child;
-        if (!validchild(c))
-            continue;
-        int j = 0;
-        while (j < n && all[j] != c)
-            j++;
-        if (j == n && n < MAXMAPS)
-            all[n++] = c;
-    }
-    for (int swapped = TRUE; swapped;) {
-        swapped = FALSE;
-        for (int i = 0; i + 1 < n; i++)
-            if (namecmp(all[i], all[i + 1]) > 0) {
-                int t = all[i];
-                all[i] = all[i + 1];
-                all[i + 1] = t;
-                swapped = TRUE;
-            }
-    }
-    numchildren = n > MAXCHILDREN ? MAXCHILDREN : n;
-    memcpy(children, all, sizeof(int) * (size_t)numchildren);
-    return n;
-}
 
 static void drawcaret(int cx, int tipy, int basey)
 {
@@ -151,6 +113,7 @@ static void drawchildlist(int X, int Y, int w, int h, int th, int r, int more)
 
 void drawmapbox()
 {
+    redrawmask &= ~R_MAPBOX;
     if (!screen)
         return;
     int X = mapbox.x, Y = mapbox.y, w = mapbox.width, h = mapbox.height, W = screen->w;

@@ -1,46 +1,17 @@
 #include "panels/statusbar.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "raster/raster.h"
-#include "view/items.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
-char statustext[TEXTLEN];
-char oldstatustext[TEXTLEN];
-SDL_Color statusbarcolour = {255, 255, 255, 0};
-int errorflash = 0, infoflash = 0, searchflash = 0;
-int olderrorticks = 0, errorticks = 0, oldinfoticks = 0, infoticks = 0;
-int oldsearchticks = 0, searchticks = 0;
 SDL_Surface *searchbg = nullptr;
-
-void setstatus(const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(statustext, sizeof statustext, fmt, ap);
-    va_end(ap);
-}
-
-void seterror(int errnum)
-{
-    infoflash = 0;
-    errorflash = errnum;
-    olderrorticks = (int)SDL_GetTicks();
-}
-
-void setinfo(int infonum)
-{
-    errorflash = 0;
-    infoflash = infonum;
-    oldinfoticks = (int)SDL_GetTicks();
-}
 
 // A boxed marker ("MOD", "RO") near the bar's right end.
 static void drawmarker(const char *label, int w, int h)
@@ -81,6 +52,7 @@ void drawstatusbar()
     if (readonly)
         drawmarker("RO", w, h);
     SDL_UpdateRect(screen, 0, h - STATUSBARH, barw, STATUSBARH);
+    redrawmask &= ~R_STATUS;
 }
 
 void setsearchflash(int num)

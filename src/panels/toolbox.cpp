@@ -2,8 +2,8 @@
 
 #include "app/app.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
-#include "view/viewport.h"
 #include "raster/raster.h"
 #include "view/viewport.h"
 
@@ -120,6 +120,7 @@ static void drawbutton(int i, int x, int y, int s)
 
 void drawtoolbox()
 {
+    redrawmask &= ~R_TOOLBOX;
     if (!screen)
         return;
     if (oldselection >= 0)

@@ -108,3 +108,22 @@ template <typename F> static inline void walkline(int x1, int y1, int x2, int y2
     walk_t w = startwalk(x1, y1, x2, y2);
     walksteps(w, 0, w.numpixels - 1, [&](long long, int x, int y) { visit(x, y); });
 }
+
+// The points of a one-pixel line from (x1, y1) to (x2, y2), both ends
+// included, in the order and with the tie-breaks drawline steps through.
+// Wide arithmetic, so coordinates from a file cannot overflow it.
+struct linewalk_t {
+    long long x, y;        // current point
+    long long left;        // points still to visit, the current one included
+    long long d, dinc1, dinc2;
+    int xinc1, xinc2, yinc1, yinc2;
+    long long x0, y0;      // first point
+    long long major, minor;  // the deltas along the driving and the other axis
+    long long step;        // index of the current point
+};
+void startlinewalk(linewalk_t *w, long long x1, long long y1, long long x2, long long y2);
+// Moves to the next point; FALSE when the line is done.
+int steplinewalk(linewalk_t *w);
+// Jumps forward to point number k of the line (from 0) in constant time;
+// FALSE, and no change, when the line has fewer points.
+int skiplinewalk(linewalk_t *w, long long k);

@@ -1,7 +1,7 @@
 #include "view/hittest.h"
 
 #include "doc/document.h"
-#include "view/items.h"
+#include "doc/geometry.h"
 
 // Boxes include both edges; wide sums so that sizes from a file cannot wrap.
 static int inbox(long long left, long long top, long long w, long long h, int x, int y)
@@ -85,28 +85,6 @@ int getlinkat(int x, int y)
         if (!hidden(i, T_LINK) && isonlink(i, x, y))
             return i;
     return -1;
-}
-
-int isonline(int fx, int fy, int x1, int y1, int x2, int y2)
-{
-    linewalk_t w;
-    startwalk(&w, x1, y1, x2, y2);
-    // Both coordinates move monotonically: the points before the tolerance
-    // along the driving axis are skipped, and once the walk has passed it
-    // nothing later can hit.
-    int xdrives = w.xinc1 != 0;
-    long long first = xdrives ? (w.xinc1 > 0 ? fx - 4LL - x1 : x1 - (fx + 4LL))
-                              : (w.yinc1 > 0 ? fy - 4LL - y1 : y1 - (fy + 4LL));
-    if (first > 0 && !skipwalk(&w, first))
-        return FALSE;
-    do {
-        if (w.x - 4 <= fx && fx <= w.x + 4 && w.y - 4 <= fy && fy <= w.y + 4)
-            return TRUE;
-        if (xdrives ? (w.xinc1 > 0 ? w.x > fx + 4LL : w.x < fx - 4LL)
-                    : (w.yinc1 > 0 ? w.y > fy + 4LL : w.y < fy - 4LL))
-            return FALSE;
-    } while (stepwalk(&w));
-    return FALSE;
 }
 
 int isonlink(int linkid, int mx, int my)

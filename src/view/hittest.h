@@ -2,6 +2,7 @@
 // items of the current map (map coordinates). Boxes include both edges.
 #pragma once
 
+#include "doc/geometry.h"
 #include "doc/records.h"
 
 int isonmap(int x, int y);
@@ -25,7 +26,6 @@ int textat(int x, int y);
 // Index into olink of the first link (table order) passing near the point, or -1.
 int getlinkat(int x, int y);
 int isonlink(int linkid, int mx, int my);
-int isonline(int fx, int fy, int x1, int y1, int x2, int y2);
 int isonlinksrc(int lineid, int x, int y);
 int isonlinkdst(int lineid, int x, int y);
 // Index of the first bend point whose handle contains the point, or -1.

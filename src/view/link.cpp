@@ -2,11 +2,12 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "library/vector.h"
 #include "raster/raster.h"
+#include "raster/walk.h"
 #include "view/hittest.h"
 #include "view/iconcache.h"
-#include "view/items.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
@@ -205,7 +206,7 @@ void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double
     if (viewcache)
         findcandidates(&cand, ax, ay, bx, by);
     linewalk_t w;
-    startwalk(&w, ax, ay, bx, by);
+    startlinewalk(&w, ax, ay, bx, by);
     int seen = -1;
     scratchicon_t si = {nullptr, nullptr, 0};
     do {
@@ -224,7 +225,7 @@ void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double
             *adjx = px, *adjy = py;
             break;
         }
-    } while (stepwalk(&w));
+    } while (steplinewalk(&w));
     closeicon(&si);
 }
 

@@ -4,14 +4,15 @@
 
 #include "app/app.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "library/vector.h"
 #include "panels/mapbox.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "raster/raster.h"
 #include "view/iconcache.h"
-#include "view/items.h"
 #include "view/link.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -204,8 +205,10 @@ void drawmap(int wantdecs)
 {
     if (!screen || !buffer)
         return;
-    if (drawoverlay())
+    if (drawoverlay()) {
+        redrawmask &= ~R_MAP;
         return;
+    }
     const map_t *m = &map[curmap];
     SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
     drawgrid(buffer);
@@ -221,4 +224,5 @@ void drawmap(int wantdecs)
             drawyscrollbar();
     }
     SDL_Flip(screen);
+    redrawmask &= ~(R_MAP | R_MAPBOX | (wantdecs ? R_STATUS : 0));
 }

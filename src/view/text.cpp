@@ -7,7 +7,7 @@
 #include <SDL_ttf.h>
 
 #include "app/app.h"
-#include "view/items.h"
+#include "doc/geometry.h"
 #include "view/viewport.h"
 
 int textsize(const text_t *t)

@@ -52,6 +52,7 @@ void freshdocument()
     text[0] = '\0';
     textpos = text;
     initvars();
+    layoutpanels();
     // A fresh document has nothing to undo, not even the clearing.
     undoreset();
 }

@@ -23,9 +23,9 @@
 #include <SDL.h>
 
 #include "app/app.h"
+#include "export/png.h"
 #include "fixture.h"
 #include "io/mapfile.h"
-#include "io/png.h"
 #include "panels/statusbar.h"
 
 namespace {
@@ -537,7 +537,7 @@ bool xsession::loadsaved(const std::string &name)
     std::string path = dir + "/" + name;
     snprintf(text, sizeof text, "%s", path.c_str());
     textpos = text;
-    if (loadmap() != 0) {
+    if (loadmap(text) != 0) {
         why = std::string("loading failed: ") + statustext;
         return false;
     }

@@ -1,60 +1,8 @@
-#include "view/items.h"
-
-#include <climits>
-
-#include "doc/document.h"
 #include "raster/walk.h"
 
-const mapobject_t *mapobj(int id)
-{
-    const map_t *m = &map[curmap];
-    if (id < 0 || id >= m->numobjects || id >= MAXOBJECTS)
-        return nullptr;
-    return &m->obj[id];
-}
+#include "doc/records.h"
 
-int linkpoints(const link_t *l)
-{
-    if (l->npoints < 0)
-        return 0;
-    return l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
-}
-
-// A sum of a position and an offset from a file, held inside the int range.
-static int offsetpos(int pos, int off)
-{
-    long long v = (long long)pos + off;
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
-}
-
-int linkends(const link_t *l, xy_t *s, xy_t *e)
-{
-    const mapobject_t *a = mapobj(l->srcobj), *b = mapobj(l->dstobj);
-    if (!a || !b)
-        return FALSE;
-    s->x = offsetpos(a->x, l->srcxoff);
-    s->y = offsetpos(a->y, l->srcyoff);
-    e->x = offsetpos(b->x, l->dstxoff);
-    e->y = offsetpos(b->y, l->dstyoff);
-    return TRUE;
-}
-
-int textanchorobj(const text_t *t)
-{
-    return mapobj(t->anchor) ? t->anchor : -1;
-}
-
-void textcorner(const text_t *t, long long *x, long long *y)
-{
-    *x = t->x;
-    *y = t->y;
-    if (const mapobject_t *o = mapobj(t->anchor)) {
-        *x += o->x;
-        *y += o->y;
-    }
-}
-
-void startwalk(linewalk_t *w, long long x1, long long y1, long long x2, long long y2)
+void startlinewalk(linewalk_t *w, long long x1, long long y1, long long x2, long long y2)
 {
     long long dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
     if (dx >= dy) {
@@ -79,7 +27,7 @@ void startwalk(linewalk_t *w, long long x1, long long y1, long long x2, long lon
     w->step = 0;
 }
 
-int skipwalk(linewalk_t *w, long long k)
+int skiplinewalk(linewalk_t *w, long long k)
 {
     if (k < w->step || k - w->step >= w->left)
         return FALSE;
@@ -94,7 +42,7 @@ int skipwalk(linewalk_t *w, long long k)
     return TRUE;
 }
 
-int stepwalk(linewalk_t *w)
+int steplinewalk(linewalk_t *w)
 {
     if (--w->left <= 0)
         return FALSE;

@@ -1,10 +1,10 @@
-#include "io/picture.h"
+#include "export/picture.h"
 
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "export/png.h"
 #include "io/mapfile.h"
-#include "io/png.h"
 #include "io/safefile.h"
 #include "view/map.h"
 #include "view/viewport.h"

@@ -4,9 +4,9 @@
 
 #include "app/app.h"
 #include "doc/document.h"
-#include "io/svg.h"
+#include "doc/geometry.h"
+#include "export/svg.h"
 #include "raster/raster.h"
-#include "view/items.h"
 #include "view/link.h"
 
 #define SVGDASHLEN 64  // "stroke-dasharray:" and up to nine runs

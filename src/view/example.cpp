@@ -1,4 +1,4 @@
-#include "doc/example.h"
+#include "view/example.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,9 @@
 
 #include <SDL_ttf.h>
 
-#include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "view/surface.h"
 #include "view/viewport.h"
 
 // Index of the object type called `name`, or 0.

@@ -1,4 +1,4 @@
-#include "io/site.h"
+#include "export/site.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "doc/document.h"
+#include "export/svg.h"
 #include "io/safefile.h"
-#include "io/svg.h"
 
 static char sitenames[MAXMAPS][SITETEXTLEN];  // every map's name as page text, for the links
 

@@ -1,4 +1,4 @@
-#include "io/png.h"
+#include "export/png.h"
 
 #include <csetjmp>
 #include <cstdlib>

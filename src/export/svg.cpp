@@ -1,11 +1,11 @@
-#include "io/svg.h"
+#include "export/svg.h"
 
 #include <climits>
 #include <cstdarg>
 #include <cstring>
 
 #include "doc/document.h"
-#include "view/items.h"
+#include "doc/geometry.h"
 
 FILE *svgfile = nullptr;
 int gnum = 0;
