@@ -176,9 +176,10 @@ static void finishsearch()
         setstatus("Not found: '%s'", searchtext);
         setsearchflash(0);
     } else {
+        char where[TEXTLEN];
+        describematch(where, sizeof where);
         setinfo(255);
-        setstatus("Found '%s' in text object #%d (map '%.*s')", searchtext, map[curmap].selecteditem,
-                  TEXTLEN - 1, map[curmap].name);
+        setstatus("Found '%s' in %s (map '%.*s')", searchtext, where, TEXTLEN - 1, map[curmap].name);
         setsearchflash(255);
     }
     drawmap(TRUE);
@@ -283,9 +284,11 @@ static void cmdsearchnext(const keypress_t &)
         setstatus("Not foundnext: '%s'", searchtext);
         setsearchflash(0);
     } else {
+        char where[TEXTLEN];
+        describematch(where, sizeof where);
         setinfo(255);
-        setstatus("Foundnext %s'%s' in text object #%d (map '%.*s')", searchwrap ? "(wrapped) " : "",
-                  searchtext, cur()->selecteditem, TEXTLEN - 1, cur()->name);
+        setstatus("Foundnext %s'%s' in %s (map '%.*s')", searchwrap ? "(wrapped) " : "", searchtext, where,
+                  TEXTLEN - 1, cur()->name);
         setsearchflash(255);
     }
     drawmap(TRUE);

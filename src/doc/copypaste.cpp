@@ -6,6 +6,7 @@
 #include "doc/change.h"
 #include "doc/document.h"
 #include "doc/items.h"
+#include "doc/props.h"
 
 static void nocopysource()
 {
@@ -97,6 +98,7 @@ static void pastemap()
     }
     int src = copymap;
     memcpy(&map[curmap], &map[src], sizeof(map_t));
+    copymapprops(src, curmap);
     snprintf(map[curmap].name, sizeof map[curmap].name, "Copy of map%d", src);
     setmod(TRUE);
     setstatus("Map %d ('%s') copied to map %d.", src, map[src].name, curmap);
@@ -171,6 +173,7 @@ static void pasteobject()
     no->h = o.h;
     no->fillcol = o.fillcol;
     no->child = -1;
+    copyitemprops(srcmap, T_OBJECT, from, curmap, n);
     // The source map's own count, taken before the copies were appended to it.
     for (int i = 0; i < ntext; i++) {
         text_t t = map[srcmap].textob[i];

@@ -5,6 +5,7 @@
 
 #include "doc/change.h"
 #include "doc/grid.h"
+#include "doc/props.h"
 #include "doc/undo.h"
 
 map_t map[MAXMAPS];
@@ -167,6 +168,7 @@ void initmap(int mapnum)
     m->curobj = m->curlink = m->curlinkpoint = m->curtext = -1;
     m->startx = m->starty = m->textanchor = -1;
     m->text[0] = '\0';
+    clearmapprops(mapnum);
     if (mapnum == 0)
         snprintf(m->name, sizeof m->name, "Toplevel");
     else
@@ -177,6 +179,7 @@ void initmap(int mapnum)
 void initvars()
 {
     nummaps = 1;
+    clearallprops();
     for (int i = 0; i < NUMTYPEDESC; i++)
         snprintf(typedesc[i], TEXTLEN, "%s", typenames[i]);
     currentfilename[0] = '\0';

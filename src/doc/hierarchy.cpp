@@ -5,6 +5,7 @@
 #include "doc/change.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
+#include "doc/props.h"
 
 static int validchild(int c) { return c >= 0 && c < nummaps && c < MAXMAPS; }
 
@@ -238,6 +239,7 @@ void deletecurrentmap(int shift)
     renumberchildren(d);
     renumberrows(d);
     memmove(&map[d], &map[d + 1], sizeof(map_t) * (size_t)(nummaps - 1 - d));
+    shiftmapprops(d, 1, 0);
     nummaps--;
     copysourcemapdeleted(d);
     if (searchmap > d)

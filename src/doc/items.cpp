@@ -9,6 +9,7 @@
 #include "doc/copypaste.h"
 #include "doc/document.h"
 #include "doc/grid.h"
+#include "doc/props.h"
 
 int hasroom(int count, int more, int limit, const char *what)
 {
@@ -95,6 +96,7 @@ static void deleteentry(T *table, int *count, int limit, int i, int type, const 
     for (int k = i; k < n - 1; k++)
         table[k] = table[k + 1];
     *count = n - 1;
+    dropitemprops(curmap, type, i);
     int dropped = unstack(i, type);
     setmod(TRUE);
     if (dropped) {

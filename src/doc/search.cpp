@@ -4,6 +4,9 @@
 
 #include "doc/document.h"
 #include "doc/hierarchy.h"
+#include "doc/props.h"
+
+char searchpropname[PROPNAMELEN];
 
 static int textcount(int m)
 {
@@ -11,8 +14,17 @@ static int textcount(int m)
     return n < 0 ? 0 : n > MAXTEXT ? MAXTEXT : n;
 }
 
+// A map's places to search: its text items, then the properties of its
+// objects and links in the store's order.
+static int placecount(int m) { return textcount(m) + mappropcount(m); }
+
 static int matches(int m, int t)
 {
+    int kind, index, nt = textcount(m);
+    if (t >= nt) {
+        const prop_t *p = mappropat(m, t - nt, &kind, &index);
+        return p && strstr(p->value, searchtext) != nullptr;
+    }
     const char *s = map[m].textob[t].text;
     // Text from a file may lack its terminator; the search stays inside the record.
     if (!memchr(s, '\0', TEXTLEN))
@@ -22,9 +34,12 @@ static int matches(int m, int t)
 
 static int showmatch(int m, int t)
 {
+    int kind = T_TEXT, index = t, nt = textcount(m);
+    const prop_t *p = t >= nt ? mappropat(m, t - nt, &kind, &index) : nullptr;
+    snprintf(searchpropname, sizeof searchpropname, "%s", p ? p->name : "");
     drillto(m);
-    map[m].selecteditemtype = T_TEXT;
-    map[m].selecteditem = t;
+    map[m].selecteditemtype = kind;
+    map[m].selecteditem = index;
     searchmap = m;
     searchtob = t;
     return 0;
@@ -36,7 +51,7 @@ int dosearch(const char *what)
     searchmap = searchtob = 0;
     searchwrap = FALSE;
     for (int m = 0; m < nummaps && m < MAXMAPS; m++)
-        for (int t = 0, n = textcount(m); t < n; t++)
+        for (int t = 0, n = placecount(m); t < n; t++)
             if (matches(m, t))
                 return showmatch(m, t);
     return -1;
@@ -64,7 +79,7 @@ int dosearchnext()
             m = 0;
             searchwrap = TRUE;
         }
-        int n = textcount(m);
+        int n = placecount(m);
         int from = k == 0 ? first : 0;
         int to = k == maps ? (first < n ? first : n) : n;
         for (int t = from; t < to; t++) {
@@ -79,4 +94,14 @@ int dosearchnext()
     }
     searchwrap = FALSE;
     return -1;
+}
+
+void describematch(char *buf, size_t n)
+{
+    const map_t *m = &map[curmap];
+    if (!searchpropname[0])
+        snprintf(buf, n, "text object #%d", m->selecteditem);
+    else
+        snprintf(buf, n, "property '%s' of %s #%d", searchpropname,
+                 m->selecteditemtype == T_LINK ? "link" : "object", m->selecteditem);
 }

@@ -6,6 +6,7 @@
 
 #include "doc/change.h"
 #include "doc/document.h"
+#include "doc/props.h"
 
 enum { TAB_THINGS, TAB_OBJECTS, TAB_LINKS, TAB_TEXTS, NUMTABLES };
 
@@ -27,6 +28,7 @@ struct mappatch_t {
     SDL_Color bgcol, boxcol;
     char name[TEXTLEN];
     tablepatch_t tab[NUMTABLES];
+    propset_t *props;  // the map's properties, whole: a shared set costs nothing
 };
 
 // Applied to the document in state A it gives state `state`: first the
@@ -50,6 +52,7 @@ static size_t heldbytes = 0;
 
 // The document as of the last step. Large: never on the stack.
 static map_t base[MAXMAPS];
+static propset_t *baseprops[MAXMAPS];
 static int basenum = 0;
 static int based = FALSE;
 
@@ -161,7 +164,7 @@ static void takeheader(mappatch_t *p, const map_t *m)
 
 static size_t patchbytes(const mappatch_t *p)
 {
-    size_t n = sizeof *p;
+    size_t n = sizeof *p + propsetbytes(p->props);
     for (int t = 0; t < NUMTABLES; t++)
         n += (size_t)p->tab[t].n * recsize[t];
     return n;
@@ -169,9 +172,11 @@ static size_t patchbytes(const mappatch_t *p)
 
 static void freepatches(mappatch_t *p, int n)
 {
-    for (int i = 0; p && i < n; i++)
+    for (int i = 0; p && i < n; i++) {
         for (int t = 0; t < NUMTABLES; t++)
             free(p[i].tab[t].recs);
+        dropprops(p[i].props);
+    }
     free(p);
 }
 
@@ -193,18 +198,20 @@ static void difftable(const map_t *o, const map_t *n, int t, tablepatch_t *p, in
     p->recs = duprecords(a + lo * sz, (size_t)p->n * sz, failed);
 }
 
-static void diffmap(const map_t *o, const map_t *n, int mapnum, mappatch_t *p, int *failed)
+static void diffmap(const map_t *o, propset_t *oprops, const map_t *n, int mapnum, mappatch_t *p, int *failed)
 {
     p->mapnum = mapnum;
+    p->props = holdprops(oprops);
     takeheader(p, o);
     for (int t = 0; t < NUMTABLES; t++)
         difftable(o, n, t, &p->tab[t], failed);
 }
 
 // A whole map, as a patch of an empty one.
-static void wholemap(const map_t *m, mappatch_t *p, int *failed)
+static void wholemap(const map_t *m, propset_t *props, mappatch_t *p, int *failed)
 {
     p->mapnum = -1;
+    p->props = holdprops(props);
     takeheader(p, m);
     for (int t = 0; t < NUMTABLES; t++) {
         p->tab[t].lo = p->tab[t].keep = 0;
@@ -217,6 +224,7 @@ static void wholemap(const map_t *m, mappatch_t *p, int *failed)
 static void capturemap(const map_t *m, const mappatch_t *p, mappatch_t *inv, int invnum, int *failed)
 {
     inv->mapnum = invnum;
+    inv->props = holdmapprops(p->mapnum);
     takeheader(inv, m);
     for (int t = 0; t < NUMTABLES; t++) {
         const tablepatch_t *tp = &p->tab[t];
@@ -435,6 +443,26 @@ static void syncmap(map_t *b, const map_t *m, const mappatch_t *p)
     }
 }
 
+// The base's properties become the document's: shared, so this copies nothing.
+static void syncbaseprops()
+{
+    for (int j = 0; j < MAXMAPS; j++) {
+        propset_t *p = j < nummaps ? holdmapprops(j) : nullptr;
+        dropprops(baseprops[j]);
+        baseprops[j] = p;
+    }
+}
+
+// The properties of the patches and of the splice of s on the document.
+static void mutateprops(const step_t *s)
+{
+    for (int i = 0; i < s->npatch; i++)
+        putmapprops(s->patch[i].mapnum, s->patch[i].props);
+    shiftmapprops(s->at, s->remove, s->ninsert);
+    for (int k = 0; k < s->ninsert; k++)
+        putmapprops(s->at + k, s->insert[k].props);
+}
+
 static void clearhints()
 {
     memset(hinted, 0, sizeof hinted);
@@ -458,7 +486,7 @@ static void recordstep(const char *label, int full)
     alignmaps(&at, &kr, &ki);
     for (int j = 0; j < nummaps; j++) {
         int o = basemapof(j, at, kr, ki);
-        if (o >= 0 && (all || hinted[j]) && !samecontent(&base[o], &map[j])) {
+        if (o >= 0 && (all || hinted[j]) && (!samecontent(&base[o], &map[j]) || !samemapprops(j, baseprops[o]))) {
             touched[j] = TRUE;
             npatch++;
         }
@@ -477,12 +505,13 @@ static void recordstep(const char *label, int full)
     int first = -1;
     for (int j = 0; j < nummaps && !failed; j++)
         if (touched[j]) {
-            diffmap(&base[basemapof(j, at, kr, ki)], &map[j], j, &s.patch[s.npatch++], &failed);
+            int o = basemapof(j, at, kr, ki);
+            diffmap(&base[o], baseprops[o], &map[j], j, &s.patch[s.npatch++], &failed);
             if (first < 0)
                 first = j;
         }
     for (int k = 0; k < kr && !failed; k++)
-        wholemap(&base[at + k], &s.insert[s.ninsert++], &failed);
+        wholemap(&base[at + k], baseprops[at + k], &s.insert[s.ninsert++], &failed);
     if (failed) {
         // Without memory for the step no step can be trusted any more.
         freepatches(s.patch, s.npatch);
@@ -500,6 +529,8 @@ static void recordstep(const char *label, int full)
                                                  : (ki > 1 ? "maps created" : "map created"));
     else if (npatch > 1)
         snprintf(s.label, sizeof s.label, "%s", "maps changed");
+    else if (samecontent(&base[basemapof(first, at, kr, ki)], &map[first]))
+        snprintf(s.label, sizeof s.label, "%s", "properties changed");
     else
         snprintf(s.label, sizeof s.label, "%s", describemap(&base[basemapof(first, at, kr, ki)], &map[first]));
     // Undoing shows the map the change was made on, or what stands for it
@@ -523,6 +554,7 @@ static void recordstep(const char *label, int full)
         if (s.patch[i].mapnum < at)
             syncmap(&base[s.patch[i].mapnum], &map[s.patch[i].mapnum], &s.patch[i]);
     basenum = nummaps;
+    syncbaseprops();
     dropredo();
     push(undos, &numundo, &s);
 }
@@ -565,8 +597,11 @@ static int inversestep(const step_t *s, step_t *inv)
     for (int i = 0; i < s->npatch && !failed; i++)
         capturemap(&map[s->patch[i].mapnum], &s->patch[i], &inv->patch[inv->npatch++],
                    shiftedmap(&shift, s->patch[i].mapnum), &failed);
-    for (int k = 0; k < s->remove && !failed; k++)
-        wholemap(&map[s->at + k], &inv->insert[inv->ninsert++], &failed);
+    for (int k = 0; k < s->remove && !failed; k++) {
+        propset_t *props = holdmapprops(s->at + k);
+        wholemap(&map[s->at + k], props, &inv->insert[inv->ninsert++], &failed);
+        dropprops(props);
+    }
     if (failed) {
         freepatches(inv->patch, inv->npatch);
         freepatches(inv->insert, inv->ninsert);
@@ -598,6 +633,8 @@ static int move(step_t *from, int *numfrom, step_t *to, int *numto, char *label)
         return -1;
     mutate(map, &nummaps, s);
     mutate(base, &basenum, s);
+    mutateprops(s);
+    syncbaseprops();
     curstate = s->state;
     if (label)
         snprintf(label, STEPLABELLEN, "%s", s->label);
@@ -690,6 +727,12 @@ void undochanged()
     hint(curmap);
 }
 
+void undohint(int mapnum)
+{
+    if (!applying)
+        hint(mapnum);
+}
+
 void undocommit()
 {
     if (pending && !applying)
@@ -703,6 +746,7 @@ void undoreset()
     for (int j = 0; j < nummaps && j < MAXMAPS; j++)
         copycontent(&base[j], &map[j]);
     basenum = nummaps;
+    syncbaseprops();
     based = TRUE;
     pending = FALSE;
     clearhints();

@@ -30,6 +30,9 @@ void installdocument(const mapshift_t *s, int show, int mod);
 // setmod(TRUE) calls it: a change of the document is pending, made on curmap.
 // Called before the extent is recomputed.
 void undochanged();
+// A change may touch map `mapnum` although another map is current (the
+// property store calls it): the next step compares that map too.
+void undohint(int mapnum);
 // Closes the pending change as one step (the loop calls it after each event).
 void undocommit();
 // Forgets every step; the document as it is now is the saved state.

@@ -186,6 +186,45 @@ static void writemapsection(writer_t *w, const map_t *m)
     writetexts(w, m->textob, ntext);
 }
 
+static int itemcount(const map_t *m, int kind)
+{
+    return kind == T_OBJECT ? clampcount(m->numobjects, MAXOBJECTS) : clampcount(m->numlinks, MAXLINKS);
+}
+
+// Property k of map m when its item is written, else null.
+static const prop_t *writtenprop(int m, int k, int *kind, int *index)
+{
+    const prop_t *p = mappropat(m, k, kind, index);
+    return p && *index < itemcount(&map[m], *kind) ? p : nullptr;
+}
+
+// A document without properties ends after its last map, as files always did.
+static void writepropblock(writer_t *w, int nmaps)
+{
+    size_t len = 0;
+    int kind, index;
+    for (int m = 0; m < nmaps; m++)
+        for (int k = 0, n = mappropcount(m); k < n; k++)
+            if (const prop_t *p = writtenprop(m, k, &kind, &index))
+                len += PROPENTRYLEN + strlen(p->name) + strlen(p->value);
+    if (!len)
+        return;
+    Uint8 *h = reserve(w, PROPHEADERLEN);
+    memcpy(h, PROPTAG, PROPTAGLEN);
+    put32(h + PROPTAGLEN, (int)(Uint32)len);
+    for (int m = 0; m < nmaps; m++)
+        for (int k = 0, n = mappropcount(m); k < n; k++) {
+            const prop_t *p = writtenprop(m, k, &kind, &index);
+            if (!p)
+                continue;
+            int nl = (int)strlen(p->name), vl = (int)strlen(p->value);
+            Uint8 *e = reserve(w, PROPENTRYLEN + (size_t)nl + (size_t)vl);
+            e = put32(put32(put32(put32(put32(e, m), kind), index), nl), vl);
+            memcpy(e, p->name, (size_t)nl);
+            memcpy(e + nl, p->value, (size_t)vl);
+        }
+}
+
 int writemapfile(FILE *f)
 {
     writer_t *w = &writer;
@@ -200,6 +239,7 @@ int writemapfile(FILE *f)
     put32(p + FILETAGLEN, n);
     for (int i = 0; i < n; i++)
         writemapsection(w, &map[i]);
+    writepropblock(w, n);
     flushblock(w);
     return w->bad ? -1 : 0;
 }

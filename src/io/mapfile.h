@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "doc/props.h"
 #include "doc/records.h"
 
 #define FILETAGLEN 8        // "V%-7s" of the version, no NUL
@@ -15,6 +16,17 @@
 #define TEXTITEMLEN 536
 #define VERSIONLEN 9        // the tag up to its first space, and a NUL
 #define REASONLEN 128       // why a file was refused
+
+// The property block after the last map section: the tag, the length of
+// the entries in bytes, then the entries, each map, kind, index, name
+// length and value length (4 bytes each) and the name's and value's bytes.
+#define PROPTAG "KELVPROP"  // 8 bytes, no NUL
+#define PROPTAGLEN 8
+#define PROPHEADERLEN 12    // tag and length
+#define PROPENTRYLEN 20     // an entry before its name and value
+// The longest block: every item of every map with every property at its longest.
+#define MAXPROPBLOCK \
+    ((size_t)MAXMAPS * (MAXOBJECTS + MAXLINKS) * MAXPROPS * (PROPENTRYLEN + PROPNAMELEN - 1 + PROPVALUELEN - 1))
 
 // What a file name's ending asks savemap for.
 enum { EXPORT_NONE = 0, EXPORT_BMP, EXPORT_PNG, EXPORT_SVG };
@@ -34,7 +46,8 @@ int loadmap(const char *name);
 // EXPORT_BMP, EXPORT_PNG or EXPORT_SVG when the name ends in a dot and those
 // letters (any case) after at least one other character, else EXPORT_NONE.
 int exportkind(const char *filename);
-// Writes maps 0 .. nummaps - 1 in the current layout. 0, or -1 on a write error.
+// Writes maps 0 .. nummaps - 1 in the current layout, and after them the
+// property block when some item has a property. 0, or -1 on a write error.
 int writemapfile(FILE *f);
 // Reads a whole file into the loader's buffer and checks it. 0 and the map
 // count and version text, or -1 with a short reason. The document is untouched.

@@ -1,19 +1,24 @@
 // Reading a map file: the file is read whole in one go, checked in memory
 // for everything that later code would use as an index, and only then taken
 // into the document, so a refused file leaves the document as it was.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "doc/document.h"
+#include "doc/props.h"
 #include "io/mapfile.h"
 
 // The longest file the reader can use: every table full, every name at its
-// longest. Bytes after that are never looked at.
+// longest, and the longest property block.
 #define MAXMAPSECTION (MAPHEADERLEN + TEXTLEN + THINGLEN * MAXTHINGS + LINKLEN * MAXLINKS + \
                        OBJECTLEN * MAXOBJECTS + TEXTITEMLEN * MAXTEXT)
-#define MAXMAPFILE (FILEHEADERLEN + MAXMAPS * MAXMAPSECTION)
+#define MAXMAPFILE ((size_t)FILEHEADERLEN + MAXMAPS * (size_t)MAXMAPSECTION + PROPHEADERLEN + MAXPROPBLOCK)
 
-// Large: never on the stack.
-static Uint8 filebytes[MAXMAPFILE];
+// The file read last, held until takemapfile has taken it.
+static Uint8 *filebytes;
+static size_t filecap;
 
 // The checked file that takemapfile takes in: its map sections and layout.
 static const Uint8 *checkedsections;
@@ -132,12 +137,13 @@ static int checktexts(reader_t *r, const counts_t &c, int mapnum)
     return 0;
 }
 
-static int checksection(reader_t *r, int mapnum, int nummapsinfile, int oldlayout)
+static int checksection(reader_t *r, int mapnum, int nummapsinfile, int oldlayout, counts_t *out)
 {
     const Uint8 *head = take(r, MAPHEADERLEN);
     if (!head)
         return -1;
     counts_t c = getcounts(head);
+    *out = c;
     if (checkcount(r, mapnum, "stacking entries", c.things, MAXTHINGS) < 0 ||
         checkcount(r, mapnum, "objects", c.objects, MAXOBJECTS) < 0 ||
         checkcount(r, mapnum, "links", c.links, MAXLINKS) < 0 ||
@@ -151,6 +157,96 @@ static int checksection(reader_t *r, int mapnum, int nummapsinfile, int oldlayou
         checkobjects(r, c, mapnum, nummapsinfile, oldlayout) < 0 || checktexts(r, c, mapnum) < 0)
         return -1;
     return 0;
+}
+
+// ---- the property block ----
+
+static int goodname(const Uint8 *b, size_t n)
+{
+    char name[PROPNAMELEN];
+    if (n < 1 || n >= PROPNAMELEN)
+        return FALSE;
+    memcpy(name, b, n);
+    name[n] = '\0';
+    return ispropname(name);
+}
+
+static int goodvalue(const Uint8 *b, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        if (b[i] < 32 || b[i] == 127)
+            return FALSE;
+    return TRUE;
+}
+
+static const char *kindname(int kind) { return kind == T_OBJECT ? "object" : "link"; }
+
+// One entry at r->p, checked against the maps' counts and staged.
+static int checkpropentry(reader_t *r, int i, int nmaps, const counts_t *counts)
+{
+    const Uint8 *h = take(r, PROPENTRYLEN);
+    if (!h)
+        return fail(r, "property entry %d ends past the block", i);
+    int m = get32(h), kind = get32(h + 4), index = get32(h + 8);
+    Uint32 nl = (Uint32)get32(h + 12), vl = (Uint32)get32(h + 16);
+    if (!inrange(m, nmaps))
+        return fail(r, "property entry %d names missing map %d", i, m);
+    if (kind != T_OBJECT && kind != T_LINK)
+        return fail(r, "property entry %d names item kind %d", i, kind);
+    if (!inrange(index, kind == T_OBJECT ? counts[m].objects : counts[m].links)) {
+        snprintf(r->reason, REASONLEN, "property entry %d names missing %s %d of map %d", i, kindname(kind),
+                 index, m);
+        return -1;
+    }
+    if (nl < 1 || nl >= PROPNAMELEN)
+        return fail(r, "property entry %d has a name of %d bytes", i, (int)nl);
+    if (vl >= PROPVALUELEN) {
+        snprintf(r->reason, REASONLEN, "property entry %d has a value of %u bytes", i, vl);
+        return -1;
+    }
+    const Uint8 *b = take(r, (size_t)nl + vl);
+    if (!b)
+        return fail(r, "property entry %d ends past the block", i);
+    if (!goodname(b, nl))
+        return fail(r, "property entry %d has a bad name", i);
+    if (!goodvalue(b + nl, vl))
+        return fail(r, "property entry %d has a control character in its value", i);
+    stageprop(m, kind, index, (const char *)b, nl, (const char *)b + nl, vl);
+    return 0;
+}
+
+// What follows the last map: nothing, or the property block whole. The
+// properties are staged for takemapfile.
+static int checkpropblock(reader_t *r, int nmaps, const counts_t *counts)
+{
+    clearstagedprops();
+    size_t rest = (size_t)(r->end - r->p);
+    if (rest == 0)
+        return 0;
+    if (rest < PROPTAGLEN || memcmp(r->p, PROPTAG, PROPTAGLEN) != 0)
+        return fail(r, "it has unknown bytes after its last map");
+    const Uint8 *h = take(r, PROPHEADERLEN);
+    if (!h)
+        return fail(r, "its property block ends early");
+    Uint32 len = (Uint32)get32(h + PROPTAGLEN);
+    if (len != rest - PROPHEADERLEN) {
+        snprintf(r->reason, REASONLEN, "its property block's length %u is not the %zu bytes it holds", len,
+                 rest - PROPHEADERLEN);
+        return -1;
+    }
+    for (int i = 0; r->p < r->end; i++)
+        if (checkpropentry(r, i, nmaps, counts) < 0)
+            return -1;
+    int m, kind, index;
+    char dup[PROPNAMELEN];
+    if (checkstagedprops(&m, &kind, &index, dup) == 0)
+        return 0;
+    if (dup[0])
+        snprintf(r->reason, REASONLEN, "%s %d of map %d has property '%s' twice", kindname(kind), index, m, dup);
+    else
+        snprintf(r->reason, REASONLEN, "%s %d of map %d has more than %d properties", kindname(kind), index, m,
+                 MAXPROPS);
+    return -1;
 }
 
 int readmapbytes(const Uint8 *data, size_t len, int *count, char *version, char *reason)
@@ -178,26 +274,68 @@ int readmapbytes(const Uint8 *data, size_t len, int *count, char *version, char 
     if (n < 1 || n > MAXMAPS)
         return fail(&r, "it holds %d maps", n);
     const Uint8 *sections = r.p;
+    counts_t counts[MAXMAPS];
     for (int i = 0; i < n; i++)
-        if (checksection(&r, i, n, oldlayout) < 0)
+        if (checksection(&r, i, n, oldlayout, &counts[i]) < 0)
             return -1;
+    if (checkpropblock(&r, n, counts) < 0) {
+        clearstagedprops();
+        return -1;
+    }
     checkedsections = sections;
     checkedold = oldlayout;
     *count = n;
     return 0;
 }
 
+static void freefilebytes()
+{
+    free(filebytes);
+    filebytes = nullptr;
+    filecap = 0;
+}
+
+// Room for n bytes in the file buffer; FALSE without memory.
+static int growfilebytes(size_t n)
+{
+    if (n <= filecap)
+        return TRUE;
+    Uint8 *p = (Uint8 *)realloc(filebytes, n);
+    if (!p)
+        return FALSE;
+    filebytes = p;
+    filecap = n;
+    return TRUE;
+}
+
 int readmapfile(FILE *f, int *count, char *version, char *reason)
 {
-    size_t len = 0, got;
     checkedsections = nullptr;
-    while (len < sizeof filebytes && (got = fread(filebytes + len, 1, sizeof filebytes - len, f)) > 0)
+    freefilebytes();
+    // One byte more than the file's size shows that it ended there.
+    struct stat st;
+    size_t want = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? (size_t)st.st_size + 1 : 1 << 20;
+    size_t len = 0, got = 1;
+    while (got > 0 && len <= MAXMAPFILE) {
+        size_t cap = want > MAXMAPFILE + 1 ? MAXMAPFILE + 1 : want;
+        if (len == filecap && !growfilebytes(cap > len ? cap : len + (len >> 1) + 1)) {
+            freefilebytes();
+            snprintf(reason, REASONLEN, "it is too large for the memory");
+            return -1;
+        }
+        got = fread(filebytes + len, 1, filecap - len, f);
         len += got;
-    if (ferror(f)) {
-        snprintf(reason, REASONLEN, "it cannot be read");
+        want = filecap * 2;
+    }
+    if (ferror(f) || len > MAXMAPFILE) {
+        freefilebytes();
+        snprintf(reason, REASONLEN, len > MAXMAPFILE ? "it is longer than any map file" : "it cannot be read");
         return -1;
     }
-    return readmapbytes(filebytes, len, count, version, reason);
+    int ok = readmapbytes(filebytes, len, count, version, reason);
+    if (ok < 0)
+        freefilebytes();
+    return ok;
 }
 
 // The records are the in-memory records byte for byte: on a little-endian
@@ -334,5 +472,7 @@ void takemapfile(int count)
     for (int i = 0; i < count && i < MAXMAPS; i++)
         b = takesection(b, &map[i], checkedold);
     nummaps = count;
+    takestagedprops(count);
     checkedsections = nullptr;
+    freefilebytes();
 }
