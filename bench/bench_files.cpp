@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/props.h"
 #include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
@@ -32,10 +33,21 @@ static std::string benchdir()
     return dir;
 }
 
-// The 60-map maximal document saved once under `name`; its size in bytes.
-static long savemaximal(const std::string &name)
+// The 60-map maximal document (with MAXPROPS properties of the longest
+// value on every object when `props` is set) saved once under `name`; its
+// size in bytes.
+static long savemaximal(const std::string &name, bool props = false)
 {
     buildmaximaldocument(342, 341, 341);
+    std::string value(PROPVALUELEN - 1, 'v');
+    for (int m = 0; props && m < nummaps; m++)
+        for (int i = 0; i < map[m].numobjects; i++)
+            for (int k = 0; k < MAXPROPS; k++) {
+                char name[PROPNAMELEN];
+                snprintf(name, sizeof name, "property-%d", k);
+                value[0] = (char)('a' + (i + k) % 26);
+                setprop(m, T_OBJECT, i, name, value.c_str());
+            }
     snprintf(text, sizeof text, "%s", name.c_str());
     if (savemap(text) != 0) {
         fprintf(stderr, "%s", statustext);
@@ -48,11 +60,11 @@ static long savemaximal(const std::string &name)
     return n;
 }
 
-static void BM_SaveLoadMaximal(benchmark::State &state)
+static void saveload(benchmark::State &state, bool props)
 {
     startbenchgraphics();
-    std::string name = benchdir() + "/maximal.map";
-    long bytes = savemaximal(name);
+    std::string name = benchdir() + (props ? "/maximalprops.map" : "/maximal.map");
+    long bytes = savemaximal(name, props);
     for (auto _ : state) {
         snprintf(text, sizeof text, "%s", name.c_str());
         if (savemap(text) != 0)
@@ -63,7 +75,11 @@ static void BM_SaveLoadMaximal(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
+
+static void BM_SaveLoadMaximal(benchmark::State &state) { saveload(state, false); }
 BENCHMARK(BM_SaveLoadMaximal)->Unit(benchmark::kMillisecond);
+static void BM_SaveLoadMaximalProps(benchmark::State &state) { saveload(state, true); }
+BENCHMARK(BM_SaveLoadMaximalProps)->Unit(benchmark::kMillisecond);
 
 // Reads `from` whole into `mem` and writes it to `to`; with `durable` the
 // copy is flushed to the disk before it counts as written, as a save is.
@@ -82,11 +98,11 @@ static bool copybytes(const std::string &from, const std::string &to, std::vecto
     return fclose(out) == 0 && ok;
 }
 
-static void copyfloor(benchmark::State &state, bool durable)
+static void copyfloor(benchmark::State &state, bool durable, bool props = false)
 {
     startbenchgraphics();
     std::string from = benchdir() + "/floor.map", to = benchdir() + "/floorcopy.map";
-    long bytes = savemaximal(from);
+    long bytes = savemaximal(from, props);
     std::vector<char> mem((size_t)bytes);
     for (auto _ : state) {
         if (!copybytes(from, to, &mem, durable))
@@ -100,3 +116,5 @@ static void BM_FileCopyFloor(benchmark::State &state) { copyfloor(state, false);
 BENCHMARK(BM_FileCopyFloor)->Unit(benchmark::kMillisecond);
 static void BM_FileCopyFloorSynced(benchmark::State &state) { copyfloor(state, true); }
 BENCHMARK(BM_FileCopyFloorSynced)->Unit(benchmark::kMillisecond);
+static void BM_FileCopyFloorSyncedProps(benchmark::State &state) { copyfloor(state, true, true); }
+BENCHMARK(BM_FileCopyFloorSyncedProps)->Unit(benchmark::kMillisecond);

@@ -31,19 +31,6 @@
 
 namespace {
 
-// The document as the map file holds it.
-std::string docbytes()
-{
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    EXPECT_EQ(writemapfile(f), 0);
-    fclose(f);
-    std::string s(buf, len);
-    free(buf);
-    return s;
-}
-
 std::string label;
 
 int undoone()
@@ -161,11 +148,11 @@ TEST_F(Undo, EveryKindOfChangeIsUndoneAndRedoneToTheByte)
     for (const changecase &c : changes) {
         SetUp();
         curmap = c.onmap;
-        std::string before = docbytes();
+        std::string before = documentbytes();
         c.change(cur());
         setmod(TRUE);
         undocommit();
-        std::string after = docbytes();
+        std::string after = documentbytes();
         ASSERT_NE(before, after) << c.name;
         ASSERT_EQ(undocount(), 1) << c.name;
         // the step is undone from another map: undoing shows the map it was made on
@@ -173,13 +160,13 @@ TEST_F(Undo, EveryKindOfChangeIsUndoneAndRedoneToTheByte)
         ASSERT_EQ(undoone(), 0) << c.name;
         EXPECT_EQ(label, c.label) << c.name;
         EXPECT_EQ(curmap, c.onmap) << c.name;
-        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(documentbytes(), before) << c.name;
         EXPECT_EQ(modified, FALSE) << c.name;
         EXPECT_EQ(undocount(), 0) << c.name;
         ASSERT_EQ(redocount(), 1) << c.name;
         ASSERT_EQ(redoone(), 0) << c.name;
         EXPECT_EQ(label, c.label) << c.name;
-        EXPECT_EQ(docbytes(), after) << c.name;
+        EXPECT_EQ(documentbytes(), after) << c.name;
         EXPECT_EQ(modified, TRUE) << c.name;
         EXPECT_EQ(redocount(), 0) << c.name;
     }
@@ -234,7 +221,7 @@ TEST_F(Undo, UndoClearsTheSelection)
 
 TEST_F(Undo, ChangesOfOneEventAreOneStep)
 {
-    std::string before = docbytes();
+    std::string before = documentbytes();
     // a deletion of an object with its links and label calls setmod once per item
     curmap = 0;
     int links = map[0].numlinks, objects = map[0].numobjects;
@@ -248,7 +235,7 @@ TEST_F(Undo, ChangesOfOneEventAreOneStep)
     EXPECT_EQ(undocount(), 1);
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(label, "object deleted");
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
 }
 
 TEST_F(Undo, ChangeNotYetClosedIsUndoneFirst)
@@ -256,11 +243,11 @@ TEST_F(Undo, ChangeNotYetClosedIsUndoneFirst)
     map[0].obj[0].x += 15;
     setmod(TRUE);
     undocommit();
-    std::string middle = docbytes();
+    std::string middle = documentbytes();
     map[0].obj[1].x += 15;
     setmod(TRUE);
     ASSERT_EQ(undoone(), 0);
-    EXPECT_EQ(docbytes(), middle);
+    EXPECT_EQ(documentbytes(), middle);
     EXPECT_EQ(undocount(), 1);
 }
 
@@ -286,7 +273,7 @@ TEST_F(Undo, NewStepDropsTheRedoSteps)
     ASSERT_EQ(undoone(), 0);
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(redocount(), 2);
-    std::string before = docbytes();
+    std::string before = documentbytes();
     map[0].textob[0].y += 15;
     setmod(TRUE);
     undocommit();
@@ -295,7 +282,7 @@ TEST_F(Undo, NewStepDropsTheRedoSteps)
     EXPECT_EQ(undocount(), 2);
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(label, "text moved");
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
 }
 
 TEST_F(Undo, UndoingToTheSavedStateClearsModified)
@@ -325,7 +312,7 @@ TEST_F(Undo, UndoingToTheSavedStateClearsModified)
         EXPECT_EQ(caption[strlen(caption) - 1] == '*', mv.modified == TRUE) << caption;
     }
     ASSERT_EQ(undoone(), 0);
-    EXPECT_EQ(docbytes(), readall(saved));
+    EXPECT_EQ(documentbytes(), readall(saved));
 }
 
 TEST_F(Undo, LoadingEmptiesUndoAndRedoAndIsTheSavedState)
@@ -348,7 +335,7 @@ TEST_F(Undo, LoadingEmptiesUndoAndRedoAndIsTheSavedState)
     undocommit();
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(modified, FALSE);
-    EXPECT_EQ(docbytes(), readall(path));
+    EXPECT_EQ(documentbytes(), readall(path));
 }
 
 TEST_F(Undo, MapDeletionIsUndoneWithItsChildReferencesAndHistory)
@@ -359,14 +346,14 @@ TEST_F(Undo, MapDeletionIsUndoneWithItsChildReferencesAndHistory)
         if (map[0].obj[i].child == 1)
             science = i;
     ASSERT_GE(science, 0);
-    std::string before = docbytes();
+    std::string before = documentbytes();
     drillto(1);
     ASSERT_EQ(curmap, 1);
     deletecurrentmap(TRUE);
     undocommit();
     ASSERT_EQ(nummaps, 2);
     EXPECT_EQ(map[0].obj[science].child, -1);
-    std::string after = docbytes();
+    std::string after = documentbytes();
     copytype = T_OBJECT;
     copymap = 1;  // the former map 2
     copyfrom = 0;
@@ -375,12 +362,12 @@ TEST_F(Undo, MapDeletionIsUndoneWithItsChildReferencesAndHistory)
     EXPECT_EQ(nummaps, 3);
     EXPECT_EQ(curmap, 1);
     EXPECT_STREQ(map[1].name, "Science Hall");
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
     // the copy source follows its map to its old number
     EXPECT_EQ(copymap, 2);
     EXPECT_EQ(copytype, T_OBJECT);
     ASSERT_EQ(redoone(), 0);
-    EXPECT_EQ(docbytes(), after);
+    EXPECT_EQ(documentbytes(), after);
     EXPECT_EQ(copymap, 1);
     EXPECT_EQ(curmap, 0);
 }
@@ -392,14 +379,14 @@ TEST_F(Undo, DrillDownThatCreatedAMapIsUndoneWithItsHistory)
     ASSERT_EQ(map[2].obj[o].child, -1);
     map[2].selecteditem = o;
     map[2].selecteditemtype = T_OBJECT;
-    std::string before = docbytes();
+    std::string before = documentbytes();
     numhistory = 0;
     drillto(-1);
     ASSERT_EQ(nummaps, 4);
     ASSERT_EQ(curmap, 3);
     ASSERT_EQ(state, S_RENAMEMAP);
     undocommit();
-    std::string after = docbytes();
+    std::string after = documentbytes();
     copytype = T_MAP;
     copymap = 3;
     copyfrom = -1;
@@ -410,7 +397,7 @@ TEST_F(Undo, DrillDownThatCreatedAMapIsUndoneWithItsHistory)
     EXPECT_EQ(nummaps, 3);
     EXPECT_EQ(curmap, 2);
     EXPECT_EQ(map[2].obj[o].child, -1);
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
     // the history and copy source named the removed map
     EXPECT_EQ(numhistory, 1);
     EXPECT_EQ(history[0], 2);
@@ -421,19 +408,19 @@ TEST_F(Undo, DrillDownThatCreatedAMapIsUndoneWithItsHistory)
     EXPECT_EQ(nummaps, 4);
     EXPECT_EQ(curmap, 3);
     EXPECT_EQ(map[2].obj[o].child, 3);
-    EXPECT_EQ(docbytes(), after);
+    EXPECT_EQ(documentbytes(), after);
 }
 
 TEST_F(Undo, ClearingTheDocumentIsOneStep)
 {
-    std::string before = docbytes();
+    std::string before = documentbytes();
     clearallmaps(TRUE);
     ASSERT_EQ(nummaps, 1);
     EXPECT_EQ(modified, FALSE);
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(label, "document cleared");
     EXPECT_EQ(nummaps, 3);
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
     // what the clear threw away is not saved anywhere now
     EXPECT_EQ(modified, TRUE);
     ASSERT_EQ(redoone(), 0);
@@ -445,7 +432,7 @@ TEST_F(Undo, OneMoveOnTheMaximalDocumentKeepsOnlyWhatChanged)
 {
     buildmaximaldocument(342, 341, 341);
     undoreset();
-    std::string before = docbytes();
+    std::string before = documentbytes();
     curmap = 17;
     map[17].obj[100].x += 30;
     setmod(TRUE);
@@ -456,7 +443,7 @@ TEST_F(Undo, OneMoveOnTheMaximalDocumentKeepsOnlyWhatChanged)
     changemap(0);
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(curmap, 17);
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
 }
 
 TEST_F(Undo, MemoryBoundDropsTheOldestStepsOnly)
@@ -488,7 +475,7 @@ TEST_F(Undo, MemoryBoundDropsTheOldestStepsOnly)
 
 TEST_F(Undo, TwoHundredStepsOfAnyKindAreKept)
 {
-    std::string first = docbytes();
+    std::string first = documentbytes();
     for (int s = 0; s < 260; s++) {
         map[s % 3].obj[s % 5].x += 1;
         curmap = s % 3;
@@ -500,7 +487,7 @@ TEST_F(Undo, TwoHundredStepsOfAnyKindAreKept)
     while (undoone() == 0)
         n++;
     EXPECT_EQ(n, 260);
-    EXPECT_EQ(docbytes(), first);
+    EXPECT_EQ(documentbytes(), first);
 }
 
 TEST_F(Undo, ViewerHasNoUndo)
@@ -520,12 +507,12 @@ TEST_F(Undo, ViewerHasNoUndo)
 
 TEST_F(Undo, AChangeOnAMapNotInUseIsStillCaughtBeforeItIsUndoneOrSaved)
 {
-    std::string original = docbytes();
+    std::string original = documentbytes();
     curmap = 2;
     map[2].obj[0].x += 15;
     setmod(TRUE);
     undocommit();
-    std::string first = docbytes();
+    std::string first = documentbytes();
     // a change of map 2 while map 0 is current: only the maps in use are compared at once
     changemap(0);
     undocommit();
@@ -535,9 +522,9 @@ TEST_F(Undo, AChangeOnAMapNotInUseIsStillCaughtBeforeItIsUndoneOrSaved)
     EXPECT_EQ(undocount(), 1);
     // undoing the step on map 2 first takes that change as a step of its own
     ASSERT_EQ(undoone(), 0);
-    EXPECT_EQ(docbytes(), first);
+    EXPECT_EQ(documentbytes(), first);
     ASSERT_EQ(undoone(), 0);
-    EXPECT_EQ(docbytes(), original);
+    EXPECT_EQ(documentbytes(), original);
     // and a save compares every map before it marks the saved state
     map[1].textob[0].x += 3;
     setmod(TRUE);
@@ -547,7 +534,7 @@ TEST_F(Undo, AChangeOnAMapNotInUseIsStillCaughtBeforeItIsUndoneOrSaved)
     ASSERT_EQ(undoone(), 0);
     EXPECT_EQ(label, "text moved");
     EXPECT_EQ(modified, TRUE);
-    EXPECT_EQ(docbytes(), original);
+    EXPECT_EQ(documentbytes(), original);
 }
 
 // Whole gestures through the real dispatcher, each undone and redone.
@@ -586,26 +573,26 @@ TEST_F(UndoGesture, EveryGestureIsOneStepUndoneAndRedoneToTheByte)
 {
     for (const gesturecase &c : gestures) {
         SetUp();
-        std::string before = docbytes();
+        std::string before = documentbytes();
         c.gesture();
-        std::string after = docbytes();
+        std::string after = documentbytes();
         // past the file header and the map's extent
         ASSERT_NE(before.substr(20), after.substr(20)) << c.name << ": " << statustext;
         EXPECT_EQ(undocount(), 1) << c.name;
         undolast();
         EXPECT_EQ(std::string(statustext), std::string("Undone: ") + c.label + " (0 more).") << c.name;
-        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(documentbytes(), before) << c.name;
         EXPECT_EQ(modified, FALSE) << c.name;
         redolast();
         EXPECT_EQ(std::string(statustext), std::string("Redone: ") + c.label + " (0 more).") << c.name;
-        EXPECT_EQ(docbytes(), after) << c.name;
+        EXPECT_EQ(documentbytes(), after) << c.name;
         EXPECT_EQ(modified, TRUE) << c.name;
     }
 }
 
 TEST_F(UndoGesture, UndoInTheMiddleOfADragAbandonsItFirst)
 {
-    std::string before = docbytes();
+    std::string before = documentbytes();
     editdoc::drag(320, 120, 380, 180);
     ASSERT_EQ(undocount(), 1);
     std::vector<Uint32> shown = editdoc::grab();
@@ -619,10 +606,10 @@ TEST_F(UndoGesture, UndoInTheMiddleOfADragAbandonsItFirst)
     EXPECT_EQ(shadow, nullptr);
     EXPECT_EQ(bg, nullptr);
     EXPECT_EQ(std::string(statustext), "Undone: object moved (0 more).");
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
     // the release that follows applies nothing
     editdoc::release(200, 170);
-    EXPECT_EQ(docbytes(), before);
+    EXPECT_EQ(documentbytes(), before);
     EXPECT_EQ(undocount(), 0);
     ASSERT_EQ(redocount(), 1);
     redolast();
@@ -789,9 +776,9 @@ TEST_F(UndoDispatch, EveryOperationIsOneStepUndoneAndRedoneByTheKeys)
 {
     for (const operationcase &c : operations) {
         buildthreemaps();
-        std::string before = docbytes();
+        std::string before = documentbytes();
         c.op();
-        std::string after = docbytes();
+        std::string after = documentbytes();
         ASSERT_NE(before, after) << c.name << ": " << statustext;
         ASSERT_EQ(undocount(), 1) << c.name << ": " << statustext;
         int stepmap = curmap;
@@ -800,11 +787,11 @@ TEST_F(UndoDispatch, EveryOperationIsOneStepUndoneAndRedoneByTheKeys)
         EXPECT_EQ(shownstatus(), std::string("Undone: ") + c.label + " (0 more).") << c.name;
         EXPECT_EQ(infoflash, 255) << c.name;
         EXPECT_EQ(state, S_NONE) << c.name;
-        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(documentbytes(), before) << c.name;
         EXPECT_EQ(modified, c.newbase) << c.name;
         redokey_U();
         EXPECT_EQ(shownstatus(), std::string("Redone: ") + c.label + " (0 more).") << c.name;
-        EXPECT_EQ(docbytes(), after) << c.name;
+        EXPECT_EQ(documentbytes(), after) << c.name;
         EXPECT_EQ(modified, c.newbase ? FALSE : TRUE) << c.name;
         EXPECT_EQ(curmap, stepmap) << c.name;
         EXPECT_EQ(undocount(), 1) << c.name;
@@ -841,10 +828,10 @@ TEST_F(UndoDispatch, WhatChangesNoMapRecordsNothing)
 {
     for (const operationcase &c : nonsteps) {
         buildthreemaps();
-        std::string before = docbytes();
+        std::string before = documentbytes();
         c.op();
         changestate(S_NONE);
-        EXPECT_EQ(docbytes(), before) << c.name;
+        EXPECT_EQ(documentbytes(), before) << c.name;
         EXPECT_EQ(undocount(), 0) << c.name;
         EXPECT_EQ(undobytes(), 0u) << c.name;
         undokey_u();
@@ -883,11 +870,11 @@ TEST_F(UndoDispatch, EachKeyActsInEveryStateThatIsNoTextEntry)
             std::string what = std::string(k.name) + " in state " + std::to_string(s.state);
             buildthreemaps();
             // two steps, the document modified between them (the quit prompt needs that)
-            std::string first = docbytes();
+            std::string first = documentbytes();
             mdrag(SDL_BUTTON_LEFT, 305, 105, 365, 165);
-            std::string middle = docbytes();
+            std::string middle = documentbytes();
             mdrag(SDL_BUTTON_LEFT, 370, 170, 400, 250);
-            std::string last = docbytes();
+            std::string last = documentbytes();
             ASSERT_EQ(undocount(), 2) << what;
             if (k.redo)
                 undolast();
@@ -899,18 +886,18 @@ TEST_F(UndoDispatch, EachKeyActsInEveryStateThatIsNoTextEntry)
             EXPECT_EQ(shownstatus(), k.redo ? "Redone: object moved (0 more)." : "Undone: object moved (1 more).")
                 << what;
             EXPECT_EQ(infoflash, 255) << what;
-            EXPECT_EQ(docbytes(), k.redo ? last : middle) << what;
+            EXPECT_EQ(documentbytes(), k.redo ? last : middle) << what;
             EXPECT_EQ(undocount(), k.redo ? 2 : 1) << what;
             EXPECT_EQ(redocount(), k.redo ? 0 : 1) << what;
             if (!k.redo) {
                 presskey(k);
-                EXPECT_EQ(docbytes(), first) << what;
+                EXPECT_EQ(documentbytes(), first) << what;
             }
             // with nothing left in that direction: the red notice
             presskey(k);
             EXPECT_EQ(shownstatus(), k.redo ? "Nothing to redo." : "Nothing to undo.") << what;
             EXPECT_EQ(errorflash, 255) << what;
-            EXPECT_EQ(docbytes(), k.redo ? last : first) << what;
+            EXPECT_EQ(documentbytes(), k.redo ? last : first) << what;
         }
 }
 
@@ -928,7 +915,7 @@ TEST_F(UndoDispatch, InTheTextEntriesTheKeysKeepTheirLineEditing)
     for (const statecase &s : entrystates) {
         buildthreemaps();
         mdrag(SDL_BUTTON_LEFT, 305, 105, 365, 165);
-        std::string after = docbytes();
+        std::string after = documentbytes();
         ASSERT_EQ(undocount(), 1);
         s.enter();
         ASSERT_EQ(state, s.state);
@@ -943,7 +930,7 @@ TEST_F(UndoDispatch, InTheTextEntriesTheKeysKeepTheirLineEditing)
         EXPECT_EQ(state, s.state);
         EXPECT_EQ(undocount(), 1) << s.state;
         EXPECT_EQ(redocount(), 0) << s.state;
-        EXPECT_EQ(docbytes(), after) << s.state;
+        EXPECT_EQ(documentbytes(), after) << s.state;
         sendkey(SDLK_ESCAPE, 27);
         ASSERT_EQ(state, S_NONE);
         undokey_u();
@@ -986,10 +973,10 @@ TEST_F(UndoDispatch, KeysDuringADragAbandonItWithoutATrace)
             setmod(FALSE);
             undoreset();
             drawmap(TRUE);
-            std::string original = docbytes();
+            std::string original = documentbytes();
             // the step: an object away from the dragged items moved
             mdrag(SDL_BUTTON_LEFT, 605, 405, 665, 465);
-            std::string moved = docbytes();
+            std::string moved = documentbytes();
             if (k.redo)
                 undolast();
             std::string expect = k.redo ? moved : original;
@@ -1000,7 +987,7 @@ TEST_F(UndoDispatch, KeysDuringADragAbandonItWithoutATrace)
                 undolast();
             else
                 redolast();
-            std::string atdrag = docbytes();
+            std::string atdrag = documentbytes();
             if (d.state == S_MOVELINKPOINT)
                 selectitem(T_LINK, 0);
             pressat(d.button, d.x, d.y);
@@ -1012,12 +999,12 @@ TEST_F(UndoDispatch, KeysDuringADragAbandonItWithoutATrace)
             EXPECT_EQ(shadow, nullptr) << what;
             EXPECT_EQ(bg, nullptr) << what;
             EXPECT_EQ(linebg, nullptr) << what;
-            EXPECT_EQ(docbytes(), expect) << what;
+            EXPECT_EQ(documentbytes(), expect) << what;
             EXPECT_EQ(editdoc::grab(), clean) << what;
             // the release that follows applies nothing
             releaseat(d.button, d.x + 70, d.y + 50);
             oldticks = SDL_GetTicks() - 1000;
-            EXPECT_EQ(docbytes(), expect) << what;
+            EXPECT_EQ(documentbytes(), expect) << what;
             EXPECT_EQ(undocount() + redocount(), 1) << what;
         }
 }
@@ -1026,12 +1013,12 @@ TEST_F(UndoDispatch, TheViewerHasNoUndo)
 {
     mdrag(SDL_BUTTON_LEFT, 305, 105, 365, 165);
     ASSERT_EQ(undocount(), 1);
-    std::string after = docbytes();
+    std::string after = documentbytes();
     readonly = TRUE;
     snprintf(statustext, sizeof statustext, "%s", "Ready.");
     for (const undokey &k : undokeys) {
         presskey(k);
-        EXPECT_EQ(docbytes(), after) << k.name;
+        EXPECT_EQ(documentbytes(), after) << k.name;
         EXPECT_STREQ(statustext, "Ready.") << k.name;
         EXPECT_EQ(undocount(), 1) << k.name;
         EXPECT_EQ(redocount(), 0) << k.name;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "doc/document.h"
+#include "doc/props.h"
 
 static int bad(char *why, size_t n, const char *fmt, int a = 0, int b = 0, int c = 0, int d = 0)
 {
@@ -52,6 +53,24 @@ static int checkitems(const map_t *m, int mi, char *why, size_t n)
     return 0;
 }
 
+// Every property belongs to an existing object or link, with a good name
+// and value, at most MAXPROPS to an item.
+static int checkprops(const map_t *m, int mi, char *why, size_t n)
+{
+    int kind, index;
+    for (int k = 0, total = mappropcount(mi); k < total; k++) {
+        const prop_t *p = mappropat(mi, k, &kind, &index);
+        int count = kind == T_OBJECT ? m->numobjects : kind == T_LINK ? m->numlinks : 0;
+        if (!inrange(index, count))
+            return bad(why, n, "map %d: property %d belongs to missing item %d of kind %d", mi, k, index, kind);
+        if (!ispropname(p->name) || !ispropvalue(p->value))
+            return bad(why, n, "map %d: property %d has a bad name or value", mi, k);
+        if (propcount(mi, kind, index) > MAXPROPS)
+            return bad(why, n, "map %d: item %d of kind %d has too many properties", mi, index, kind);
+    }
+    return 0;
+}
+
 static int checkselection(const map_t *m, int mi, char *why, size_t n)
 {
     int item = m->selecteditem;
@@ -82,7 +101,8 @@ static int checkmap(const map_t *m, int mi, char *why, size_t n)
         return bad(why, n, "map %d: a count outside its table", mi);
     if (!ended(m->name))
         return bad(why, n, "map %d: the name has no end", mi);
-    if (checkstacking(m, mi, why, n) < 0 || checkitems(m, mi, why, n) < 0 || checkselection(m, mi, why, n) < 0)
+    if (checkstacking(m, mi, why, n) < 0 || checkitems(m, mi, why, n) < 0 || checkselection(m, mi, why, n) < 0 ||
+        checkprops(m, mi, why, n) < 0)
         return -1;
     if (!inrange(m->selectedtype, MAXOBJTYPES))
         return bad(why, n, "map %d: palette choice %d", mi, m->selectedtype);

@@ -376,11 +376,40 @@ void clearstagedprops()
         std::vector<propentry_t>().swap(staged[m]);
 }
 
+void reservestagedprops(int mapnum, int n)
+{
+    if (validmapnum(mapnum) && n > 0)
+        staged[mapnum].reserve(staged[mapnum].size() + (size_t)n);
+}
+
 void stageprop(int mapnum, int kind, int index, const char *name, size_t namelen, const char *value,
                size_t valuelen)
 {
     if (validmapnum(mapnum))
-        staged[mapnum].push_back(makeentry(kind, index, name, namelen, value, valuelen));
+        staged[mapnum].emplace_back(makeentry(kind, index, name, namelen, value, valuelen));
+}
+
+// A name that two of the n (at most MAXPROPS) entries share, or null:
+// names are hashed into a table twice the size, so most never meet.
+static const char *repeatedname(const propentry_t *e, size_t n)
+{
+    enum { SLOTS = 2 * MAXPROPS };
+    const char *slot[SLOTS] = {nullptr};
+    for (size_t k = 0; k < n; k++) {
+        const char *name = e[k].p.name;
+        unsigned h = 2166136261u;
+        for (const char *c = name; *c; c++)
+            h = (h ^ (unsigned char)*c) * 16777619u;
+        for (unsigned s = h % SLOTS;; s = (s + 1) % SLOTS) {
+            if (!slot[s]) {
+                slot[s] = name;
+                break;
+            }
+            if (strncmp(slot[s], name, PROPNAMELEN) == 0)
+                return slot[s];
+        }
+    }
+    return nullptr;
 }
 
 static bool entryless(const propentry_t &a, const propentry_t &b) { return keyless(a, b.kind, b.index); }
@@ -400,12 +429,11 @@ int checkstagedprops(int *mapnum, int *kind, int *index, char *dupname)
             dupname[0] = '\0';
             if (hi - lo > MAXPROPS)
                 return -1;
-            for (size_t a = lo; a < hi; a++)
-                for (size_t b = a + 1; b < hi; b++)
-                    if (strncmp(v[a].p.name, v[b].p.name, PROPNAMELEN) == 0) {
-                        memcpy(dupname, v[a].p.name, PROPNAMELEN);
-                        return -1;
-                    }
+            const char *dup = repeatedname(&v[lo], hi - lo);
+            if (dup) {
+                memcpy(dupname, dup, PROPNAMELEN);
+                return -1;
+            }
         }
     }
     return 0;

@@ -89,6 +89,8 @@ const prop_t *mappropat(int mapnum, int k, int *kind, int *index);
 
 // Empties the properties being built.
 void clearstagedprops();
+// Room for n more properties of map `mapnum` in the set being built.
+void reservestagedprops(int mapnum, int n);
 // Appends one property to the set being built; the caller has checked it.
 // Order within an item is the order of these calls.
 void stageprop(int mapnum, int kind, int index, const char *name, size_t namelen, const char *value,

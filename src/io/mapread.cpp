@@ -171,12 +171,23 @@ static int goodname(const Uint8 *b, size_t n)
     return ispropname(name);
 }
 
+// Eight bytes at a time: a word holds a byte below 32 when subtracting 32
+// from every byte borrows into a top bit the byte did not have, and a 127
+// when the word xor 127s holds a zero byte.
 static int goodvalue(const Uint8 *b, size_t n)
 {
-    for (size_t i = 0; i < n; i++)
-        if (b[i] < 32 || b[i] == 127)
-            return FALSE;
-    return TRUE;
+    const Uint64 ones = 0x0101010101010101ULL, tops = 0x8080808080808080ULL;
+    Uint64 bad = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Uint64 x, y;
+        memcpy(&x, b + i, 8);
+        y = x ^ (ones * 127);
+        bad |= ((x - ones * 32) & ~x & tops) | ((y - ones) & ~y & tops);
+    }
+    for (; i < n; i++)
+        bad |= b[i] < 32 || b[i] == 127;
+    return bad ? FALSE : TRUE;
 }
 
 static const char *kindname(int kind) { return kind == T_OBJECT ? "object" : "link"; }
@@ -215,6 +226,24 @@ static int checkpropentry(reader_t *r, int i, int nmaps, const counts_t *counts)
     return 0;
 }
 
+// Room for the entries of each map, counted over the headers as far as
+// they go, so that staging copies each entry once.
+static void reservestaged(const Uint8 *p, const Uint8 *end)
+{
+    int per[MAXMAPS] = {0};
+    while (end - p >= PROPENTRYLEN) {
+        int m = get32(p);
+        size_t nl = (Uint32)get32(p + 12), vl = (Uint32)get32(p + 16);
+        if (inrange(m, MAXMAPS))
+            per[m]++;
+        if (nl >= PROPNAMELEN || vl >= PROPVALUELEN)
+            break;
+        p += PROPENTRYLEN + nl + vl;
+    }
+    for (int m = 0; m < MAXMAPS; m++)
+        reservestagedprops(m, per[m]);
+}
+
 // What follows the last map: nothing, or the property block whole. The
 // properties are staged for takemapfile.
 static int checkpropblock(reader_t *r, int nmaps, const counts_t *counts)
@@ -234,6 +263,7 @@ static int checkpropblock(reader_t *r, int nmaps, const counts_t *counts)
                  rest - PROPHEADERLEN);
         return -1;
     }
+    reservestaged(r->p, r->end);
     for (int i = 0; r->p < r->end; i++)
         if (checkpropentry(r, i, nmaps, counts) < 0)
             return -1;
@@ -308,10 +338,11 @@ static int growfilebytes(size_t n)
     return TRUE;
 }
 
+// The buffer stays for the next file: reading into pages already mapped
+// is most of what a large load costs.
 int readmapfile(FILE *f, int *count, char *version, char *reason)
 {
     checkedsections = nullptr;
-    freefilebytes();
     // One byte more than the file's size shows that it ended there.
     struct stat st;
     size_t want = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? (size_t)st.st_size + 1 : 1 << 20;
@@ -332,10 +363,7 @@ int readmapfile(FILE *f, int *count, char *version, char *reason)
         snprintf(reason, REASONLEN, len > MAXMAPFILE ? "it is longer than any map file" : "it cannot be read");
         return -1;
     }
-    int ok = readmapbytes(filebytes, len, count, version, reason);
-    if (ok < 0)
-        freefilebytes();
-    return ok;
+    return readmapbytes(filebytes, len, count, version, reason);
 }
 
 // The records are the in-memory records byte for byte: on a little-endian
@@ -474,5 +502,4 @@ void takemapfile(int count)
     nummaps = count;
     takestagedprops(count);
     checkedsections = nullptr;
-    freefilebytes();
 }

@@ -17,6 +17,7 @@
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/undo.h"
+#include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "view/viewport.h"
 
@@ -256,4 +257,18 @@ void sendresize(int w, int h)
     e.resize.w = w;
     e.resize.h = h;
     sendevent(e);
+}
+
+std::string documentbytes()
+{
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    if (!f)
+        return "";
+    int ok = writemapfile(f);
+    fclose(f);
+    std::string s(buf, ok == 0 ? len : 0);
+    free(buf);
+    return s;
 }

@@ -36,6 +36,8 @@ runresult runprogramsignal(const std::string &program, const std::vector<std::st
 std::string makescratchdir();
 // The whole content of the file at `path`; empty when it cannot be read.
 std::string readall(const std::string &path);
+// The document as the map file holds it (empty when it cannot be written).
+std::string documentbytes();
 // Writes `content` to `path`.
 void writefile(const std::string &path, const std::string &content);
 
