@@ -195,6 +195,29 @@ TEST_F(CopyPaste, ObjectPastedTwiceWithItsLooksButNoChild)
     EXPECT_STREQ(statustext, "Object pasted at 110,110.");
 }
 
+TEST_F(CopyPaste, WithSnappingAPasteLandsOneGridStepAway)
+{
+    // An original on the grid: ten pixels on would snap back onto it.
+    struct {
+        int snapping, size, x, want;
+    } cases[] = {
+        {TRUE, 20, 100, 120}, {TRUE, 15, 90, 105}, {TRUE, 40, 80, 120}, {FALSE, 20, 100, 110},
+    };
+    for (auto &c : cases) {
+        freshnavigation();
+        grid = c.snapping;
+        gridsize = c.size;
+        int a = putobject(0, c.x, c.x, 20, 20);
+        selectitem(T_OBJECT, a);
+        copybutton();
+        pastebutton();
+        ASSERT_EQ(map[0].numobjects, 2) << c.size;
+        EXPECT_EQ(map[0].obj[1].x, c.want) << c.size;
+        EXPECT_EQ(map[0].obj[1].y, c.want) << c.size;
+    }
+    grid = FALSE;
+}
+
 TEST_F(CopyPaste, ObjectBringsItsAttachedTextsButNoLinks)
 {
     int a = putobject(0, 100, 100, 40, 30);
@@ -233,7 +256,7 @@ TEST_F(CopyPaste, SnappingPlacesTheCopyAndItsTextsOnTheGrid)
     changemap(1);
     pastebutton();
     ASSERT_EQ(map[1].numobjects, 1);
-    // 110 snaps to 105; offsets 33 -> 30, 25 -> 15, 5 -> 0.
+    // One grid step on: 115 snaps to 105; offsets 33 -> 30, 25 -> 15, 5 -> 0.
     EXPECT_EQ(map[1].obj[0].x, 105);
     EXPECT_EQ(map[1].obj[0].y, 105);
     ASSERT_EQ(map[1].numtext, 2);
@@ -241,7 +264,7 @@ TEST_F(CopyPaste, SnappingPlacesTheCopyAndItsTextsOnTheGrid)
     EXPECT_EQ(map[1].textob[0].y, 30);
     EXPECT_EQ(map[1].textob[1].x, 15);
     EXPECT_EQ(map[1].textob[1].y, 0);
-    EXPECT_STREQ(statustext, "Object pasted at 110,110.");
+    EXPECT_STREQ(statustext, "Object pasted at 115,115.");
 }
 
 TEST_F(CopyPaste, CopyingALinkKeepsThePreviousSource)

@@ -226,17 +226,21 @@ TEST_F(Hierarchy, UnderAPromptTheMapBoxRowsFollowADeletion)
     clickat(L, 850, childrowy(1));  // m2
     ASSERT_EQ(curmap, 2);
     ASSERT_EQ(state, S_SEARCH);
+    // The button first abandons the prompt, so the map box is drawn again
+    // after the deletion: m1, m3, m4, each row leading to the map it shows.
     deletemapbutton();
     ASSERT_EQ(nummaps, 4);
     ASSERT_EQ(curmap, 0);
-    ASSERT_EQ(numchildren, 4);
+    EXPECT_EQ(state, S_NONE);
+    ASSERT_EQ(numchildren, 3);
     EXPECT_EQ(children[0], 1);
-    EXPECT_EQ(children[1], -1);  // the deleted map's row leads nowhere
-    EXPECT_EQ(children[2], 2);
-    EXPECT_EQ(children[3], 3);
+    EXPECT_EQ(children[1], 2);
+    EXPECT_EQ(children[2], 3);
     clickat(L, 850, childrowy(1));
-    EXPECT_EQ(curmap, 0);
-    clickat(L, 850, childrowy(3));
+    EXPECT_EQ(curmap, 2);
+    EXPECT_STREQ(map[curmap].name, "m3");
+    sendkey(SDLK_BACKSPACE, 8);  // back to m0
+    clickat(L, 850, childrowy(2));
     EXPECT_EQ(curmap, 3);
     EXPECT_STREQ(map[curmap].name, "m4");
 }

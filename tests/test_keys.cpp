@@ -354,6 +354,11 @@ TEST_F(Keys, SaveAndLoadPromptsFinishWithTheirOperation)
     EXPECT_STREQ(text, file.c_str());
     EXPECT_EQ(textpos - text, (long)file.size());
     ret();
+    // Unsaved changes: the yes/no box asks first; y loads.
+    ASSERT_EQ(state, S_CONFIRMQUIT);
+    EXPECT_STREQ(text, "Changes not saved - really load?");
+    EXPECT_EQ(map[curmap].numobjects, 2);
+    typechar('y');
     EXPECT_EQ(state, S_NONE);
     EXPECT_EQ(map[curmap].numobjects, 1);
     EXPECT_EQ(modified, FALSE);

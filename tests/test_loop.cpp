@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "app/app.h"
 #include "app/loop.h"
@@ -54,23 +55,68 @@ TEST_F(Loop, QuitWithUnsavedChangesAsksFirst)
     EXPECT_EQ(done, FALSE);
 }
 
-TEST_F(Loop, QuitPromptAnswerDependsOnlyOnX)
+TEST_F(Loop, QuitPromptIsAnsweredInsideItsDrawnBoxes)
 {
-    // Window 900 wide: Yes is x < (900 - 100) / 2 = 400.
+    // Window 900 x 600: Yes is the box (0, 200)-(449, 500), No the box
+    // (450, 200)-(899, 500); a click outside both leaves the question open.
+    enum { YES, NO, OPEN };
     struct {
         int x, y;
-        int quits;
-    } cases[] = {{0, 0, TRUE}, {399, 580, TRUE}, {400, 5, FALSE}, {799, 300, FALSE}};
+        int answer;
+    } cases[] = {
+        {0, 200, YES}, {420, 300, YES}, {449, 500, YES}, {450, 300, NO}, {899, 200, NO},
+        {850, 450, NO}, {300, 199, OPEN}, {300, 501, OPEN}, {600, 100, OPEN}, {400, 580, OPEN},
+    };
     for (auto &c : cases) {
         freshdocument();
         setmod(TRUE);
         sendevent(quitevent());
         sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.x, c.y));
         sendevent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.x, c.y));
-        EXPECT_EQ(done, c.quits) << c.x;
-        EXPECT_EQ(state, c.quits ? S_CONFIRMQUIT : S_NONE) << c.x;
+        EXPECT_EQ(done != FALSE, c.answer == YES) << c.x << "," << c.y;
+        EXPECT_EQ(state, c.answer == NO ? S_NONE : S_CONFIRMQUIT) << c.x << "," << c.y;
         EXPECT_EQ(modified, TRUE);
     }
+}
+
+TEST_F(Loop, QuitPromptKeysAnswerIt)
+{
+    struct {
+        SDLKey k;
+        Uint16 c;
+        int yes;
+    } cases[] = {{SDLK_y, 'y', TRUE}, {SDLK_RETURN, 13, TRUE}, {SDLK_n, 'n', FALSE}, {SDLK_ESCAPE, 27, FALSE}};
+    for (auto &c : cases) {
+        freshdocument();
+        setmod(TRUE);
+        sendevent(quitevent());
+        ASSERT_EQ(state, S_CONFIRMQUIT);
+        sendkey(c.k, c.c);
+        EXPECT_EQ(done, c.yes ? TRUE : FALSE) << c.c;
+        EXPECT_EQ(state, c.yes ? S_CONFIRMQUIT : S_NONE) << c.c;
+    }
+}
+
+TEST_F(Loop, NoToTheQuitPromptRepaintsTheWholeWindow)
+{
+    // The red question covered the toolbox and the palette as well: after
+    // the answer every pixel is as the full redraw before it left them.
+    setmod(TRUE);
+    drawscreen();
+    std::vector<Uint32> before;
+    for (int y = 0; y < screen->h - 1; y++)
+        for (int x = 0; x < screen->w - 1; x++)
+            before.push_back(pixelvalue(screen, x, y));
+    sendevent(quitevent());
+    ASSERT_TRUE(pixelis(screen, 850, 590, 255, 0, 0));
+    sendkey(SDLK_n, 'n');
+    ASSERT_EQ(state, S_NONE);
+    int differ = 0;
+    size_t i = 0;
+    for (int y = 0; y < screen->h - 1; y++)
+        for (int x = 0; x < screen->w - 1; x++)
+            differ += pixelvalue(screen, x, y) != before[i++];
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Loop, YesInTheRealLoopEndsIt)

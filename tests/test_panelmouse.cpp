@@ -12,6 +12,8 @@
 #include "app/panelmouse.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "library/deffile.h"
+#include "panels/obox.h"
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
 #include "support/fixture.h"
@@ -574,8 +576,16 @@ TEST_F(PanelMouse, HintsReplaceAndRestoreTheMessage)
     EXPECT_STREQ(statustext,
                  "LMB = Drill down into a submap (blue text indicates maps already in the map history).");
     EXPECT_EQ(oldstatustext, welcome);  // saved once, on entering
-    moveto(850, 500);
-    EXPECT_STREQ(statustext, "LMB = Select a new object type.");
+    // Over the palette the hint names the type under the pointer, cell by cell.
+    int pitch = obox.gridsize + 3;
+    moveto(obox.x + 2, obox.y + 2);
+    EXPECT_EQ(std::string(statustext), std::string("LMB = Select a new object type: ") + objtype[0].name);
+    moveto(obox.x + pitch + 2, obox.y + 2);
+    EXPECT_EQ(std::string(statustext), std::string("LMB = Select a new object type: ") + objtype[1].name);
+    moveto(obox.x + 2, obox.y + pitch + 2);
+    EXPECT_EQ(std::string(statustext),
+              std::string("LMB = Select a new object type: ") + objtype[obox.gridrowlen].name);
+    EXPECT_EQ(oldstatustext, welcome);
     moveto(10, 10);
     EXPECT_EQ(statustext, welcome);
 }

@@ -408,11 +408,15 @@ TEST_F(Prompts, YesNoQuestion)
     EXPECT_GT(count(600 - nw / 2, 301, 600 - nw / 2 + nw, 499, blue), 0);
 }
 
-TEST_F(Prompts, YesNoAnswerDividesLeftOfTheBoxes)
+TEST_F(Prompts, YesNoAnswerIsTheDrawnBoxes)
 {
-    EXPECT_EQ(getyn(0, 0), 1);
+    EXPECT_EQ(getyn(0, 200), 1);
     EXPECT_EQ(getyn(399, 300), 1);
-    EXPECT_EQ(getyn(400, 300), 0);
-    EXPECT_EQ(getyn(420, 599), 0);  // inside the left box, still No
-    EXPECT_EQ(getyn(899, 0), 0);
+    EXPECT_EQ(getyn(449, 500), 1);  // the Yes box reaches x = 449
+    EXPECT_EQ(getyn(450, 300), 0);
+    EXPECT_EQ(getyn(899, 200), 0);
+    EXPECT_EQ(getyn(0, 0), -1);
+    EXPECT_EQ(getyn(420, 599), -1);
+    EXPECT_EQ(getyn(600, 199), -1);
+    EXPECT_EQ(getyn(600, 501), -1);
 }

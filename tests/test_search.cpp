@@ -107,13 +107,19 @@ TEST_F(Search, EmptyStringMatchesTheFirstItem)
     expectfound(0, 0);
 }
 
-TEST_F(Search, AMatchInTheCurrentMapGoesOnTheHistory)
+TEST_F(Search, OnlyAMatchOnAnotherMapGoesOnTheHistory)
 {
+    // Backspace then leads back to where the search began, never to the
+    // map already shown.
     fourmaps();
     find("beta");
     expectfound(0, 1);
+    EXPECT_EQ(numhistory, 0);
+    curmap = 2;
+    find("beta");
+    expectfound(0, 1);
     EXPECT_EQ(numhistory, 1);
-    EXPECT_EQ(history[0], 0);
+    EXPECT_EQ(history[0], 2);
 }
 
 TEST_F(Search, NoTextsNoMatch)

@@ -107,6 +107,7 @@ TEST(XSessions, SaveAndLoadThroughThePrompts)
     ASSERT_TRUE(s.waitcaption("a.map *")) << s.why;
     s.key("l");
     s.key("Return");
+    s.key("y");  // yes to the question about the unsaved label
     ASSERT_TRUE(s.waitcaption("a.map *", 10000, true)) << s.why;
     EXPECT_EQ(s.caption(), "kelvane v1.9c - a.map ");
     // The save prompt opens with the current name too: s and Return write

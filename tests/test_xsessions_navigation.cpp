@@ -94,7 +94,7 @@ TEST(XNavigation, ThreeLevelsBuiltAndWalkedWithTheMouse)
     s.click(850, childrowy(0));
     s.click(midx(5, 450), midy(5, 300));
     s.click(toolx(3), tooly(3));
-    // Back on map 1, paste: 10 pixels right and down, snapped back to (450, 300).
+    // Back on map 1, paste: one grid step (15) right and down, to (465, 315).
     goback(s);
     s.click(toolx(4), tooly(4));
 
@@ -123,8 +123,8 @@ TEST(XNavigation, ThreeLevelsBuiltAndWalkedWithTheMouse)
     EXPECT_EQ(map[1].obj[1].child, -1);
     const mapobject_t &copy = map[1].obj[2];
     EXPECT_EQ(copy.type, 5);
-    EXPECT_EQ(copy.x, 450);
-    EXPECT_EQ(copy.y, 300);
+    EXPECT_EQ(copy.x, 465);
+    EXPECT_EQ(copy.y, 315);
     EXPECT_EQ(copy.w, objtype[5].defw);
     EXPECT_EQ(copy.h, objtype[5].defh);
     EXPECT_EQ(copy.child, -1);

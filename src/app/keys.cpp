@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/confirm.h"
 #include "app/states.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
@@ -146,13 +147,14 @@ static void backspace(const keypress_t &)
     memmove(text + pos - 1, text + pos, len - pos + 1);
     textpos = text + pos - 1;
 }
-static void abortentry(const keypress_t &)
+void abandonentry()
 {
     setstatus("%s", "Aborted.");
     freebg();  // the redraw below covers the echo
     changestate(S_NONE);
     drawmap(TRUE);
 }
+static void abortentry(const keypress_t &) { abandonentry(); }
 
 static void finishtypetext() { endtext(); }
 static void finishedittext() { endtextedit(); }
@@ -164,9 +166,12 @@ static void finishsave()
 }
 static void finishload()
 {
-    loadmap(text);
+    char file[TEXTLEN];
+    snprintf(file, sizeof file, "%s", text);
     changestate(S_NONE);
-    drawmap(TRUE);
+    requestload(file);
+    if (state == S_NONE)
+        drawmap(TRUE);
 }
 static void finishsearch()
 {
@@ -316,6 +321,21 @@ static void cmdloadprompt(const keypress_t &)
     if (isdragstate(state))
         abandondrag();
     startprompt(S_LOAD);
+}
+// Ctrl + S: at once under the current file name, through the prompt when
+// the document has none yet.
+static void cmdquicksave(const keypress_t &p)
+{
+    if (!currentfilename[0] || readonly) {
+        cmdsaveprompt(p);
+        return;
+    }
+    if (isdragstate(state))
+        abandondrag();
+    char file[TEXTLEN];
+    snprintf(file, sizeof file, "%s", currentfilename);
+    savemap(file);
+    drawmap(TRUE);
 }
 static void scrolllists(int maplistamt, int oboxamt)
 {
@@ -560,7 +580,11 @@ static constexpr keycommand_t keycommands[] = {
     {sym(SDLK_HOME), nokey(), ANYSTATE, cmdhome},
     {sym(SDLK_END), nokey(), ANYSTATE, cmdend},
     // Before the letter rows: a translation that keeps the letter under Ctrl
-    // still undoes or redoes.
+    // still saves, loads, copies, pastes, undoes or redoes.
+    {ctrlsym(SDLK_s), nokey(), ANYSTATE, cmdquicksave},
+    {ctrlsym(SDLK_o), nokey(), ANYSTATE, cmdloadprompt},
+    {ctrlsym(SDLK_c), nokey(), ANYSTATE, cmdcopy},
+    {ctrlsym(SDLK_v), nokey(), ANYSTATE, cmdpaste},
     {ch('u'), nokey(), ANYSTATE, cmdundo},
     {ctrlsym(SDLK_z), nokey(), ANYSTATE, cmdundo},
     {ch('U'), nokey(), ANYSTATE, cmdredo},
@@ -613,6 +637,8 @@ void handlekey(const SDL_KeyboardEvent *k)
         return;
     keypress_t p = preparekey(&k->keysym);
     if (p.nochar)
+        return;
+    if (state == S_CONFIRMQUIT && confirmkey(p.c, p.k, p.ctrl))
         return;
     if (istextentrystate(state))
         editentry(p);

@@ -26,3 +26,6 @@ int shiftchar(int c, int shift);
 void notepointer(int x, int y);
 // TRUE in the six states whose keys edit the entry (9, 12, 13, 16, 23, 26).
 int istextentrystate(int s);
+// Abandons the entry being typed as Escape does: "Aborted.", the normal
+// state, the map redrawn; the entry's finishing operation does not run.
+void abandonentry();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "app/confirm.h"
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/states.h"
@@ -33,10 +34,7 @@ int isdoubleclick(Uint32 now, Uint32 previous)
 void quitrequest()
 {
     if (modified) {
-        snprintf(text, sizeof text, "%s", "Changes not saved - really quit?");
-        textpos = text;
-        changestate(S_CONFIRMQUIT);
-        drawmap(TRUE);
+        askconfirm(CONFIRM_QUIT, "Changes not saved - really quit?", nullptr);
     } else {
         done = TRUE;
     }

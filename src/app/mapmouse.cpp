@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/app.h"
+#include "app/confirm.h"
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
@@ -29,8 +30,9 @@ int quitpressed = FALSE;
 struct viewpick_t {
     int type, id;  // T_NONE when the press hit nothing
     int mx, my;
+    int onmap;     // the map shown at the press
 };
-static viewpick_t viewpick = {T_NONE, -1, 0, 0};
+static viewpick_t viewpick = {T_NONE, -1, 0, 0, -1};
 
 static map_t *cur() { return &map[curmap]; }
 
@@ -91,7 +93,7 @@ static void pressleft(int mx, int my)
     if (!readonly && presslinkhandle(mx, my))
         return;
     int t = thingat(mx, my);
-    viewpick = {T_NONE, -1, mx, my};
+    viewpick = {T_NONE, -1, mx, my, curmap};
     if (t == -1) {
         setstatus("Ready.");
         drawstatusbar();
@@ -99,7 +101,7 @@ static void pressleft(int mx, int my)
     }
     int id = m->thing[t].id, type = m->thing[t].type;
     if (readonly) {
-        viewpick = {type, id, mx, my};
+        viewpick = {type, id, mx, my, curmap};
         return;
     }
     switch (type) {
@@ -227,7 +229,9 @@ static void releasenone(int mx, int my)
     map_t *m = cur();
     viewpick_t p = viewpick;
     viewpick.type = T_NONE;
-    if (readonly && p.type != T_NONE && p.mx == mx && p.my == my) {
+    // A double click that drilled into another map leaves the pick behind:
+    // its item number means nothing there.
+    if (readonly && p.type != T_NONE && p.mx == mx && p.my == my && p.onmap == curmap) {
         int valid = p.type == T_OBJECT ? validobj(p.id) : p.type == T_LINK ? validlink(p.id) : validtext(p.id);
         if (valid) {
             selectitem(p.id, p.type);
@@ -547,13 +551,10 @@ static void releasequit(int x, int y)
     if (!quitpressed)
         return;
     quitpressed = FALSE;
-    if (getyn(x, y) == 1) {
-        done = TRUE;
-        return;
-    }
-    dropdragsurfaces();
-    changestate(S_NONE);
-    drawmap(TRUE);
+    int yes = getyn(x, y);
+    // Outside both boxes the question stays open.
+    if (yes != -1)
+        answerconfirm(yes);
 }
 
 void maplrelease(int x, int y, int mx, int my)

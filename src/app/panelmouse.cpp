@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/keys.h"
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/copypaste.h"
@@ -107,6 +108,7 @@ static constexpr const char *regionhints[5] = {
     "LMB = Drill down into a submap (blue text indicates maps already in the map history).",
     "LMB = Select a new object type.",
 };
+static int oldhinttype = -1;  // the palette type the hint names
 
 const char *toolhint(int s, int band)
 {
@@ -407,8 +409,17 @@ static void removefill()
     drawmap(TRUE);
 }
 
+// A button pressed while an entry is open acts on the document, not on the
+// entry: the entry is abandoned first.
+static void leaveentry()
+{
+    if (istextentrystate(state))
+        abandonentry();
+}
+
 static void toolboxlrelease(int x, int y)
 {
+    leaveentry();
     if (state == S_PICKFGCOL) {
         pickblackfg();
     } else if (state == S_PICKFILLCOL) {
@@ -430,6 +441,7 @@ void toolboxrrelease(int x, int y)
         return;
     if (isdragstate(state))
         abandondrag();
+    leaveentry();
     toolactions[s].right(styleband(y));
     redraw(toolactions[s].rightredraw);
 }
@@ -658,10 +670,16 @@ void panelmotion(int x, int y, Uint8 buttons)
     if (state != S_NONE)
         return;
     mousepos = getmousepos(x, y);
-    if (mousepos == oldmousepos && mousepos != 1)
+    int type = mousepos == 4 ? oboxtype(x, y) : -1;
+    if (mousepos == oldmousepos && mousepos != 1 && type == oldhinttype)
         return;
+    oldhinttype = type;
     if (mousepos == 1) {
         toolboxover(x, y);
+    } else if (mousepos == 4 && type >= 0) {
+        savestatus();
+        setstatus("LMB = Select a new object type: %s", objtype[type].name);
+        drawstatusbar();
     } else if (mousepos >= 2 && mousepos <= 4) {
         savestatus();
         setstatus("%s", regionhints[mousepos]);

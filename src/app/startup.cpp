@@ -106,6 +106,13 @@ void updatewm()
 
 void drawscreen()
 {
+    // The gaps between the panels show what was there before: black, as on
+    // a new window, not the remains of a prompt that covered them.
+    if (screen) {
+        int x = screen->w - PANELW < 0 ? 0 : screen->w - PANELW;
+        SDL_Rect column = {(Sint16)x, 0, (Uint16)(screen->w - x), (Uint16)screen->h};
+        SDL_FillRect(screen, &column, SDL_MapRGB(screen->format, 0, 0, 0));
+    }
     drawmap(TRUE);
     drawtoolbox();
     drawobox();
@@ -217,10 +224,33 @@ static void maketoolhilite()
     SDL_SetAlpha(toolhilite, SDL_SRCALPHA, 128);
 }
 
+// Drivers that draw the window as characters on a terminal. SDL falls back
+// on them when there is no display; a map drawn so is of no use, so one is
+// taken only when SDL_VIDEODRIVER asks for it.
+static constexpr const char *textdrivers[] = {"caca", "aalib"};
+
+static int istextdriver(const char *name)
+{
+    for (const char *d : textdrivers)
+        if (strcmp(name, d) == 0)
+            return TRUE;
+    return FALSE;
+}
+
 int initgraphics()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
         printf("SDL_Init: %s\n", SDL_GetError());
+        exit(1);
+    }
+    char driver[32] = "";
+    const char *asked = getenv("SDL_VIDEODRIVER");
+    if (SDL_VideoDriverName(driver, sizeof driver) && istextdriver(driver) && !(asked && asked[0])) {
+        // Printed once the terminal is given back: a line written while the
+        // driver holds it would vanish with its screen.
+        SDL_Quit();
+        printf("SDL_Init: No graphical display (only the text-mode video driver '%s', which "
+               "SDL_VIDEODRIVER=%s would choose)\n", driver, driver);
         exit(1);
     }
     screen = setvideomode(INITIALW, INITIALH, INITIALBPP);

@@ -6,6 +6,7 @@
 #include "doc/change.h"
 #include "doc/document.h"
 #include "doc/items.h"
+#include "doc/grid.h"
 #include "doc/props.h"
 
 static void nocopysource()
@@ -164,7 +165,9 @@ static void pasteobject()
         !room(m->numthings, 1 + attached, MAXTHINGS, "thing"))
         return;
     int before = m->numobjects;
-    int wantx = clampint((long long)o.x + 10), wanty = clampint((long long)o.y + 10);
+    // Snapping would pull a shorter step back onto the original.
+    int step = grid && gridsize > 0 ? gridsize : PASTEOFFSET;
+    int wantx = clampint((long long)o.x + step), wanty = clampint((long long)o.y + step);
     if (createobject(o.type, wantx, wanty) != 0 || m->numobjects != before + 1)
         return;
     int n = before;

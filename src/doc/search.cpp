@@ -37,7 +37,9 @@ static int showmatch(int m, int t)
     int kind = T_TEXT, index = t, nt = textcount(m);
     const prop_t *p = t >= nt ? mappropat(m, t - nt, &kind, &index) : nullptr;
     snprintf(searchpropname, sizeof searchpropname, "%s", p ? p->name : "");
-    drillto(m);
+    // Only a change of map is a step the way back can retrace.
+    if (m != curmap)
+        drillto(m);
     map[m].selecteditemtype = kind;
     map[m].selecteditem = index;
     searchmap = m;

@@ -74,22 +74,41 @@ static size_t cursoroffset()
 // The blue block under the character at the cursor (ENDCURSORW wide at the
 // end of the text), for text drawn at (x, y) in point size `size` on dest.
 // Returns the block's width.
-static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
+// The width sw and height sh of the entry before the cursor and the width
+// cw of the cursor block, in point size `size`.
+static void cursorspan(int size, int *sw, int *sh, int *cw)
 {
     char prefix[TEXTLEN];
     size_t pos = cursoroffset();
     memcpy(prefix, text, pos);
     prefix[pos] = '\0';
-    int sw, sh, cw = ENDCURSORW, ch;
-    measure(prefix, size, &sw, &sh);
+    int ch;
+    *cw = ENDCURSORW;
+    measure(prefix, size, sw, sh);
     if (pos < strnlen(text, TEXTLEN - 1)) {
         char under[2] = {text[pos], '\0'};
-        measure(under, size, &cw, &ch);
+        measure(under, size, cw, &ch);
     }
+}
+
+static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
+{
+    int sw, sh, cw;
+    cursorspan(size, &sw, &sh, &cw);
     if (cw >= 1)
         for (int row = y; row < y + sh; row++)
             drawline(dest, x + sw + 1, row, x + sw + cw, row, blue, 1);
     return cw;
+}
+
+// How far an entry drawn from x is moved left so that the cursor block
+// ends inside the field whose right edge is at `right`: 0 while it fits.
+static int entryscroll(int x, int right, int size)
+{
+    int sw, sh, cw;
+    cursorspan(size, &sw, &sh, &cw);
+    int over = x + sw + cw + 1 - (right - 1);
+    return over > 0 ? over : 0;
 }
 
 // A map not shown since its file was loaded may have any extent, even a
@@ -143,10 +162,13 @@ int showfiledialog()
         drawtextat(buffer, -1, titley + 2 * th, "(use extension of SVG/PNG/BMP to export)", PROMPTSIZE,
                    black);
     drawbox(buffer, 0, 0, W - PANELW, H - STATUSBARH, blue, nullptr);
-    int fieldy = (H - STATUSBARH) / 2 - 2;
-    drawbox(buffer, 0, fieldy, W - PANELW - 1, fieldy + th + 4, blue, nullptr);
-    drawcursorblock(buffer, startx, starty, PROMPTSIZE);
-    drawliteral(buffer, startx, starty, text, PROMPTSIZE, black);
+    int fieldy = (H - STATUSBARH) / 2 - 2, fieldright = W - PANELW - 1;
+    drawbox(buffer, 0, fieldy, fieldright, fieldy + th + 4, blue, nullptr);
+    int x = startx - entryscroll(startx, fieldright, PROMPTSIZE);
+    drawcursorblock(buffer, x, starty, PROMPTSIZE);
+    drawliteral(buffer, x, starty, text, PROMPTSIZE, black);
+    if (x != startx)
+        drawbox(buffer, 0, fieldy, fieldright, fieldy + th + 4, blue, nullptr);
     SDL_BlitSurface(buffer, nullptr, screen, nullptr);
     updatewindowrect(0, 0, W - PANELW, H - STATUSBARH);
     return 0;

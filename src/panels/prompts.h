@@ -38,7 +38,10 @@ int showfiledialog();
 int updatetextcursor();
 // The yes/no question over the whole window.
 void drawyn(const char *prompt);
-// 1 when a press at window x answers Yes, 0 for No.
+#define YNBOXTOP 200     // rows of the Yes and No boxes, both edges drawn
+#define YNBOXBOTTOM 500
+// 1 when window point (x, y) lies in the drawn Yes box (the left half of
+// the window), 0 in the No box, -1 outside both.
 int getyn(int x, int y);
 // The map list over the map area of `dest` (the window), then a flip.
 void drawmaplist(SDL_Surface *dest);

@@ -46,7 +46,12 @@ void drawstatusbar()
     size_t len = strlen(statustext);
     if (len > 0 && statustext[len - 1] == '\n')
         statustext[len - 1] = '\0';
+    // A long message stops at the bar's end instead of running over the palette.
+    SDL_Rect keep;
+    SDL_GetClipRect(screen, &keep);
+    SDL_SetClipRect(screen, &r);
     drawtextat(screen, 2, h - 12, statustext, 10, black);
+    SDL_SetClipRect(screen, &keep);
     if (modified)
         drawmarker("MOD", w, h);
     if (readonly)

@@ -34,8 +34,8 @@ void drawyn(const char *prompt)
     int w = screen->w, h = screen->h;
     SDL_Rect r = {0, 0, (Uint16)(w - 1), (Uint16)(h - 1)};
     SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 255, 0, 0));
-    drawbox(screen, 0, 200, w / 2 - 1, 500, blue, nullptr);
-    drawbox(screen, w / 2, 200, w - 1, 500, blue, nullptr);
+    drawbox(screen, 0, YNBOXTOP, w / 2 - 1, YNBOXBOTTOM, blue, nullptr);
+    drawbox(screen, w / 2, YNBOXTOP, w - 1, YNBOXBOTTOM, blue, nullptr);
     drawtextat(screen, -1, 100, prompt, 40, blue);
     int quarter = (w - PANELW) / 4;
     drawcentredword("Yes", 99, quarter, 300);
@@ -43,7 +43,10 @@ void drawyn(const char *prompt)
     SDL_Flip(screen);
 }
 
-int getyn(int x, int)
+int getyn(int x, int y)
 {
-    return x < (windoww() - PANELW) / 2 ? 1 : 0;
+    int w = windoww();
+    if (y < YNBOXTOP || y > YNBOXBOTTOM || x < 0 || x > w - 1)
+        return -1;
+    return x <= w / 2 - 1 ? 1 : 0;
 }

@@ -1,0 +1,207 @@
+// What a new user trips over, through the real dispatcher: a toolbox click
+// while an entry is open, long entries and long messages, the Ctrl keys of
+// every desktop editor, drilling in the viewer, and a start without a
+// graphical display.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <SDL_ttf.h>
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/copypaste.h"
+#include "doc/document.h"
+#include "io/mapfile.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "support/fixture.h"
+#include "support/navfixture.h"
+#include "view/viewport.h"
+
+#define L SDL_BUTTON_LEFT
+
+class Usability : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freshnavigation();
+        grid = FALSE;
+    }
+    void TearDown() override
+    {
+        readonly = FALSE;
+        changestate(S_NONE);
+    }
+    // The row of the one-line prompt's field box on the 900 x 600 window.
+    static int fieldy() { return (600 - 14) / 2 - 2; }
+    static int bluein(int x0, int x1, int y)
+    {
+        int n = 0;
+        for (int x = x0; x <= x1; x++)
+            n += pixelis(screen, x, y, 0, 0, 255);
+        return n;
+    }
+};
+
+TEST_F(Usability, AToolboxClickDuringAnEntryAbandonsItThenActs)
+{
+    struct {
+        int viewer;
+        SDLKey k;
+        Uint16 c;
+        int prompt, button, after;
+    } cases[] = {
+        {FALSE, SDLK_l, 'l', S_LOAD, 0, S_NONE},        // select button
+        {FALSE, SDLK_l, 'l', S_LOAD, 1, S_ADDOBJ},      // add object
+        {FALSE, SDLK_s, 's', S_SAVE, 2, S_ADDTEXT},
+        {FALSE, SDLK_SLASH, '/', S_SEARCH, 0, S_NONE},
+        {TRUE, SDLK_l, 'l', S_LOAD, 0, S_NONE},         // the viewer's load prompt
+        {TRUE, SDLK_l, 'l', S_LOAD, 3, S_NONE},         // copy, which changes no state
+    };
+    for (auto &c : cases) {
+        freshnavigation();
+        readonly = c.viewer;
+        drawscreen();
+        sendkey(c.k, c.c);
+        ASSERT_EQ(state, c.prompt) << c.button;
+        ASSERT_GT(bluein(100, 700, fieldy()), 500) << "the field box shows";
+        typetext("x.map");
+        clickat(L, toolx(c.button), tooly(c.button));
+        EXPECT_EQ(state, c.after) << c.button;
+        // The prompt is gone from the map area and nothing was loaded or saved.
+        EXPECT_EQ(bluein(100, 700, fieldy()), 0) << c.button;
+        EXPECT_STREQ(currentfilename, "") << c.button;
+        // A later key is a command again, not part of a dead entry.
+        sendkey(SDLK_l, 'l');
+        EXPECT_EQ(state, S_LOAD) << c.button;
+        readonly = FALSE;
+    }
+}
+
+TEST_F(Usability, ALongEntryScrollsSoTheCursorShows)
+{
+    drawscreen();
+    sendkey(SDLK_s, 's');
+    ASSERT_EQ(state, S_SAVE);
+    std::string longname(120, 'W');
+    typetext(longname.c_str());
+    // The cursor block after the last character (6 blue pixels on each row of
+    // the text) lies inside the field, left of its right edge at x = 799.
+    int row = starty + 8;
+    EXPECT_EQ(bluein(2, 797, row), ENDCURSORW);
+    EXPECT_TRUE(pixelis(screen, 799, fieldy(), 0, 0, 255));
+    // Back at the start the entry is drawn from its place again: the block
+    // lies under the first character.
+    sendkey(SDLK_a, 1, KMOD_LCTRL);
+    int under = bluein(2, 40, row);
+    EXPECT_GT(under, 0);
+    EXPECT_EQ(bluein(41, 797, row), 0);
+}
+
+TEST_F(Usability, AShortEntryIsNotMoved)
+{
+    drawscreen();
+    sendkey(SDLK_s, 's');
+    typetext("a.map");
+    // The block right after "a.map", drawn from startx = 1.
+    int w = 0, h = 0;
+    TTF_SizeText(fontat(PROMPTSIZE), "a.map", &w, &h);
+    EXPECT_EQ(bluein(1 + w + 1, 1 + w + ENDCURSORW, starty + 8), ENDCURSORW);
+}
+
+TEST_F(Usability, AStatusTextLongerThanTheBarStopsAtItsEnd)
+{
+    // The palette's bottom row is painted green; a long message must leave it so.
+    SDL_Rect r = {800, 586, 100, 14};
+    SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 0, 255, 0));
+    std::string lng(400, 'W');
+    setstatus("%s", lng.c_str());
+    drawstatusbar();
+    int changed = 0;
+    // Row 586 is the bar's top line, which reaches x = 800.
+    for (int y = 587; y < 600; y++)
+        for (int x = 800; x < 900; x++)
+            changed += !pixelis(screen, x, y, 0, 255, 0);
+    EXPECT_EQ(changed, 0);
+    // The text itself shows up to the bar's end.
+    int dark = 0;
+    for (int y = 588; y < 600; y++)
+        for (int x = 700; x < 800; x++) {
+            SDL_Color c = readpixel(screen, x, y);
+            dark += c.r < 128 && c.g < 128 && c.b < 128;
+        }
+    EXPECT_GT(dark, 0);
+}
+
+TEST_F(Usability, CtrlKeysSaveOpenCopyAndPaste)
+{
+    std::string dir = makescratchdir();
+    std::string file = dir + "/ctrl.map";
+    int a = putobject(0, 100, 100, 20, 20);
+    selectitem(T_OBJECT, a);
+    setmod(TRUE);
+    // No file name yet: Ctrl + S opens the save prompt.
+    sendkey(SDLK_s, 19, KMOD_LCTRL);
+    ASSERT_EQ(state, S_SAVE);
+    // Inside an entry it types nothing and saves nothing.
+    sendkey(SDLK_s, 19, KMOD_LCTRL);
+    EXPECT_EQ(state, S_SAVE);
+    EXPECT_STREQ(text, "");
+    typetext(file.c_str());
+    sendkey(SDLK_RETURN, 13);
+    ASSERT_STREQ(currentfilename, file.c_str());
+    // With a name Ctrl + S saves at once.
+    sendkey(SDLK_c, 3, KMOD_LCTRL);
+    EXPECT_EQ(copytype, T_OBJECT);
+    sendkey(SDLK_v, 22, KMOD_RCTRL);
+    EXPECT_EQ(map[0].numobjects, 2);
+    EXPECT_EQ(modified, TRUE);
+    sendkey(SDLK_s, 19, KMOD_LCTRL);
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(modified, FALSE);
+    EXPECT_STREQ(statustext, ("Successfully saved map to '" + file + "'.").c_str());
+    text[0] = '\0';
+    textpos = text;
+    freshnavigation();
+    snprintf(text, sizeof text, "%s", file.c_str());
+    ASSERT_EQ(loadmap(), 0);
+    EXPECT_EQ(map[0].numobjects, 2);
+    // Ctrl + O opens the load prompt, as o does, also during a drag mode.
+    changestate(S_ADDOBJ);
+    sendkey(SDLK_o, 15, KMOD_LCTRL);
+    EXPECT_EQ(state, S_LOAD);
+}
+
+TEST_F(Usability, DrillingInTheViewerSelectsNothing)
+{
+    addmaps(1);
+    putobject(0, 200, 200, 40, 40, 1);
+    curmap = 1;
+    for (int i = 0; i < 4; i++)
+        putobject(0, 100 + 100 * i, 200, 40, 40);  // numbers the pick from map 0 could name
+    curmap = 0;
+    readonly = TRUE;
+    drawscreen();
+    // A double click: the releases follow each other at once.
+    pressat(L, 220, 220);
+    releaseat(L, 220, 220);
+    pressat(L, 220, 220);
+    releaseat(L, 220, 220);
+    ASSERT_EQ(curmap, 1) << statustext;
+    EXPECT_EQ(map[1].selecteditem, -1);
+}
+
+TEST_F(Usability, WithoutADisplayNoTextModeDriverIsTaken)
+{
+    std::string dir = makescratchdir();
+    runresult r = runprogram(programpath("kelvane"), {}, dir,
+                             {"DISPLAY", "SDL_VIDEODRIVER", "KELVANEDIR=" + datapath("")});
+    EXPECT_EQ(r.status, 1);
+    // The last line is the failure; a terminal driver may have written its
+    // set-up and reset sequences before it.
+    size_t at = r.output.rfind("SDL_Init: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\n', at), r.output.size() - 1) << r.output;
+}
