@@ -162,11 +162,8 @@ TEST_F(Usability, CtrlKeysSaveOpenCopyAndPaste)
     EXPECT_EQ(state, S_NONE);
     EXPECT_EQ(modified, FALSE);
     EXPECT_STREQ(statustext, ("Successfully saved map to '" + file + "'.").c_str());
-    text[0] = '\0';
-    textpos = text;
     freshnavigation();
-    snprintf(text, sizeof text, "%s", file.c_str());
-    ASSERT_EQ(loadmap(), 0);
+    ASSERT_EQ(loadmap(file.c_str()), 0);
     EXPECT_EQ(map[0].numobjects, 2);
     // Ctrl + O opens the load prompt, as o does, also during a drag mode.
     changestate(S_ADDOBJ);
