@@ -34,15 +34,6 @@ int textwidth(const char *s, int size)
     return w;
 }
 
-// Saves the document through the save prompt under `name`: the prompt opens
-// holding the current file name, which Ctrl + U clears.
-void saveas(xsession &s, const std::string &name)
-{
-    s.key("s");
-    s.key("ctrl+u");
-    s.type(name);
-    s.key("Return");
-}
 }  // namespace
 
 TEST(XSessions, TypeALabelThenEditIt)
@@ -73,7 +64,7 @@ TEST(XSessions, TypeALabelThenEditIt)
     s.key("ctrl+e");
     s.type(" 2");
     s.key("Return");
-    saveas(s, "label.map");
+    s.saveas("label.map");
     ASSERT_TRUE(s.waitcaption("label.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("label.map")) << s.why;
     ASSERT_EQ(map[0].numtext, 1);
@@ -96,7 +87,7 @@ TEST(XSessions, SaveAndLoadThroughThePrompts)
     s.click(300, 200);
     s.type("first");
     s.key("Return");
-    saveas(s, "a.map");
+    s.saveas("a.map");
     ASSERT_TRUE(s.waitcaption("a.map ")) << s.why;
     // A second label, unsaved; then the load prompt, which opens holding
     // a.map: Return brings the saved state back.
@@ -112,7 +103,7 @@ TEST(XSessions, SaveAndLoadThroughThePrompts)
     EXPECT_EQ(s.caption(), "kelvane v1.9c - a.map ");
     // The save prompt opens with the current name too: s and Return write
     // a.map again, now under b.map after Ctrl + U.
-    saveas(s, "b.map");
+    s.saveas("b.map");
     ASSERT_TRUE(s.waitcaption("b.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("b.map")) << s.why;
     ASSERT_EQ(map[0].numtext, 1);
@@ -122,7 +113,7 @@ TEST(XSessions, SaveAndLoadThroughThePrompts)
     s.key("ctrl+u");
     s.type("c.map");
     s.key("Escape");
-    saveas(s, "d.map");
+    s.saveas("d.map");
     ASSERT_TRUE(s.waitcaption("d.map ")) << s.why;
     EXPECT_FALSE(std::ifstream(s.dir + "/c.map").good());
 }
@@ -147,7 +138,7 @@ TEST(XSessions, DigitShortcutsSelectAndAreAssignedOverThePalette)
     s.key("8");
     s.key("a");
     s.click(300, 100);
-    saveas(s, "digits.map");
+    s.saveas("digits.map");
     ASSERT_TRUE(s.waitcaption("digits.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("digits.map")) << s.why;
     ASSERT_EQ(map[0].numobjects, 2);
@@ -180,7 +171,7 @@ TEST(XSessions, ShiftAndCtrlEditTheLabelEntry)
         s.key("Left");
     s.key("ctrl+u");
     s.key("Return");
-    saveas(s, "edit.map");
+    s.saveas("edit.map");
     ASSERT_TRUE(s.waitcaption("edit.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("edit.map")) << s.why;
     ASSERT_EQ(map[0].numtext, 2);
@@ -220,7 +211,7 @@ TEST(XSessions, SearchThroughThePromptSelectsTheMatch)
     s.key("Return");
     s.key("n");
     s.key("Delete");
-    saveas(s, "found.map");
+    s.saveas("found.map");
     ASSERT_TRUE(s.waitcaption("found.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("found.map")) << s.why;
     ASSERT_EQ(map[0].numtext, 2);
@@ -292,7 +283,7 @@ TEST(XSessions, CommandKeysOnARealWindow)
     s.click(500 + objtype[type].defw / 2, 100 + objtype[type].defh / 2);
     s.key("c");
     s.key("p");
-    saveas(s, "keys.map");
+    s.saveas("keys.map");
     ASSERT_TRUE(s.waitcaption("keys.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("keys.map")) << s.why;
     ASSERT_EQ(nummaps, 2);

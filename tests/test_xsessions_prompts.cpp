@@ -32,13 +32,6 @@ bool waitpixel(xsession &s, int x, int y, long rgb, int ms = 5000)
     return false;
 }
 
-void saveas(xsession &s, const std::string &name)
-{
-    s.key("s");
-    s.key("ctrl+u");
-    s.type(name);
-    s.key("Return");
-}
 }  // namespace
 
 TEST(XPrompts, TheQuitQuestionIsAnsweredByItsBoxesAndKeys)
@@ -102,7 +95,7 @@ TEST(XPrompts, AToolboxClickDuringTheLoadPromptAbandonsIt)
     // The mode the button chose is live: the next click on the map places an object.
     s.click(300, 300);
     ASSERT_TRUE(s.waitcaption("*")) << s.why;
-    saveas(s, "one.map");
+    s.saveas("one.map");
     ASSERT_TRUE(s.waitcaption("one.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("one.map")) << s.why;
     EXPECT_EQ(map[0].numobjects, 1);
@@ -113,7 +106,7 @@ TEST(XPrompts, ALoadOverUnsavedChangesAsksFirst)
     xsession s;
     ASSERT_TRUE(s.start()) << s.why;
     placeone(s, 300, 300);
-    saveas(s, "a.map");
+    s.saveas("a.map");
     ASSERT_TRUE(s.waitcaption("a.map ")) << s.why;
     placeone(s, 500, 300);
     ASSERT_TRUE(s.waitcaption("a.map *")) << s.why;
@@ -123,7 +116,7 @@ TEST(XPrompts, ALoadOverUnsavedChangesAsksFirst)
     ASSERT_TRUE(waitpixel(s, 5, 5, RED));
     s.click(700, 300);
     ASSERT_TRUE(waitpixel(s, 5, 5, WHITE));
-    saveas(s, "b.map");
+    s.saveas("b.map");
     ASSERT_TRUE(s.waitcaption("b.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("b.map")) << s.why;
     EXPECT_EQ(map[0].numobjects, 2);
@@ -137,7 +130,7 @@ TEST(XPrompts, ALoadOverUnsavedChangesAsksFirst)
     ASSERT_TRUE(waitpixel(s, 5, 5, RED));
     s.key("y");
     ASSERT_TRUE(s.waitcaption("a.map ")) << s.why;
-    saveas(s, "c.map");
+    s.saveas("c.map");
     ASSERT_TRUE(s.waitcaption("c.map ")) << s.why;
     ASSERT_TRUE(s.loadsaved("c.map")) << s.why;
     EXPECT_EQ(map[0].numobjects, 1);

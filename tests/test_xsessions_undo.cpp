@@ -47,14 +47,6 @@ void writestartfile(const std::string &path)
     ASSERT_EQ(savemap(text), 0);
 }
 
-void saveas(xsession &s, const std::string &name)
-{
-    s.key("s");
-    s.key("ctrl+u");
-    s.type(name);
-    s.key("Return");
-}
-
 // Pixels of the window rectangle (x, y, w, h), every third one.
 std::vector<long> sample(xsession &s, int x, int y, int w, int h)
 {
@@ -88,7 +80,7 @@ TEST(XSessionsUndo, EditsAcrossMapsUndoneToTheLoadedFileAndRedoneToTheEnd)
     ASSERT_TRUE(s.startprogram({"start.map"})) << s.why;
     ASSERT_TRUE(s.waitcaption("start.map")) << s.caption();
     // The file as the editor itself writes it once loaded.
-    saveas(s, "loaded.map");
+    s.saveas("loaded.map");
     ASSERT_TRUE(s.waitcaption("loaded.map ")) << s.caption();
 
     // Map 0: B moved, an object placed, a label typed.
@@ -116,7 +108,7 @@ TEST(XSessionsUndo, EditsAcrossMapsUndoneToTheLoadedFileAndRedoneToTheEnd)
     s.key("a");
     s.click(300, 300);
     const int steps = 9;
-    saveas(s, "edited.map");
+    s.saveas("edited.map");
     ASSERT_TRUE(s.waitcaption("edited.map ")) << s.caption();
     ASSERT_TRUE(s.loadsaved("edited.map")) << s.why;
     // Every edit reached the document.
@@ -133,14 +125,14 @@ TEST(XSessionsUndo, EditsAcrossMapsUndoneToTheLoadedFileAndRedoneToTheEnd)
     // All undone, with both keys, and two more presses that find nothing.
     for (int i = 0; i < steps + 2; i++)
         s.key(i % 2 ? "ctrl+z" : "u");
-    saveas(s, "undone.map");
+    s.saveas("undone.map");
     ASSERT_TRUE(s.waitcaption("undone.map ")) << s.caption();
     EXPECT_EQ(readall(s.dir + "/undone.map"), readall(s.dir + "/loaded.map"));
 
     // All redone, with both keys; the end is the file saved before the undo.
     for (int i = 0; i < steps + 2; i++)
         s.key(i % 2 ? "ctrl+y" : "shift+u");
-    saveas(s, "redone.map");
+    s.saveas("redone.map");
     ASSERT_TRUE(s.waitcaption("redone.map ")) << s.caption();
     EXPECT_EQ(readall(s.dir + "/redone.map"), readall(s.dir + "/edited.map"));
 
@@ -158,7 +150,7 @@ TEST(XSessionsUndo, EditsAcrossMapsUndoneToTheLoadedFileAndRedoneToTheEnd)
         EXPECT_TRUE(s.screenshot(std::string(keep) + "/after-undo.png"));
     }
     s.key("U");
-    saveas(s, "again.map");
+    s.saveas("again.map");
     ASSERT_TRUE(s.waitcaption("again.map ")) << s.caption();
     EXPECT_EQ(readall(s.dir + "/again.map"), readall(s.dir + "/edited.map"));
 }

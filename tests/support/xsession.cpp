@@ -457,6 +457,14 @@ bool xsession::waitidle(int timeoutms)
     return false;
 }
 
+void xsession::saveas(const std::string &name)
+{
+    key("s");
+    key("ctrl+u");
+    type(name);
+    key("Return");
+}
+
 void xsession::closewindow()
 {
     XEvent e;

@@ -87,6 +87,9 @@ public:
     // Waits `ms` between the last event and the next (for a double click
     // apart, not as a way to wait for the program).
     void pause(int ms);
+    // Saves through the save prompt under `name`: the prompt opens holding
+    // the current file name, which Ctrl + U clears.
+    void saveas(const std::string &name);
     // The close button: a WM_DELETE_WINDOW message to the window.
     void closewindow();
 
