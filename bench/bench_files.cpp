@@ -60,10 +60,12 @@ static long savemaximal(const std::string &name, bool props = false)
     return n;
 }
 
-static void saveload(benchmark::State &state, bool props)
+// The maximal document (with properties when `props` is set) saved under
+// `file` and loaded back, in the form the file's name selects.
+static void saveload(benchmark::State &state, const char *file, bool props)
 {
     startbenchgraphics();
-    std::string name = benchdir() + (props ? "/maximalprops.map" : "/maximal.map");
+    std::string name = benchdir() + "/" + file;
     long bytes = savemaximal(name, props);
     for (auto _ : state) {
         snprintf(text, sizeof text, "%s", name.c_str());
@@ -76,10 +78,13 @@ static void saveload(benchmark::State &state, bool props)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-static void BM_SaveLoadMaximal(benchmark::State &state) { saveload(state, false); }
+static void BM_SaveLoadMaximal(benchmark::State &state) { saveload(state, "maximal.map", false); }
 BENCHMARK(BM_SaveLoadMaximal)->Unit(benchmark::kMillisecond);
-static void BM_SaveLoadMaximalProps(benchmark::State &state) { saveload(state, true); }
+static void BM_SaveLoadMaximalProps(benchmark::State &state) { saveload(state, "maximalprops.map", true); }
 BENCHMARK(BM_SaveLoadMaximalProps)->Unit(benchmark::kMillisecond);
+// The same document as JSON text: at most 4 times the map file's time.
+static void BM_SaveLoadJSON(benchmark::State &state) { saveload(state, "maximal.json", false); }
+BENCHMARK(BM_SaveLoadJSON)->Unit(benchmark::kMillisecond);
 
 // Reads `from` whole into `mem` and writes it to `to`; with `durable` the
 // copy is flushed to the disk before it counts as written, as a save is.

@@ -38,7 +38,9 @@ install(TARGETS kelvane kelvane-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDI
 install(FILES ${KELVANE_STAGE}/kelvaneview DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/objects.dat data/buttons.dat data/icon.bmp ${KELVANE_STAGE}/verdana.ttf
   DESTINATION ${KELVANE_DATAINST})
+set(KELVANE_MAN5 ${CMAKE_INSTALL_MANDIR}/man5)
 install(FILES dist/kelvane.1 dist/kelvaneview.1 dist/kelvane-export.1 DESTINATION ${KELVANE_MAN1})
+install(FILES dist/kelvane-json.5 DESTINATION ${KELVANE_MAN5})
 install(FILES dist/kelvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KELVANE_STAGE}/kelvane.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(FILES dist/kelvane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -49,6 +51,7 @@ set(KELVANE_INSTALLED
   ${KELVANE_DATAINST}/objects.dat ${KELVANE_DATAINST}/buttons.dat ${KELVANE_DATAINST}/icon.bmp
   ${KELVANE_DATAINST}/verdana.ttf
   ${KELVANE_MAN1}/kelvane.1 ${KELVANE_MAN1}/kelvaneview.1 ${KELVANE_MAN1}/kelvane-export.1
+  ${KELVANE_MAN5}/kelvane-json.5
   ${CMAKE_INSTALL_DATADIR}/applications/kelvane.desktop
   ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps/kelvane.png
   ${CMAKE_INSTALL_DATADIR}/mime/packages/kelvane.xml)

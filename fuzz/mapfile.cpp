@@ -1,5 +1,5 @@
-// Fuzz target: any bytes loaded as a map file (the layout follows from the
-// first byte, as for any file). A refused file leaves the document as it
+// Fuzz target: any bytes loaded as a map file (the form, binary or JSON
+// text, and the layout follow from the first byte, as for any file). A refused file leaves the document as it
 // was; an accepted one is consistent and comes back from a save and a load
 // with the same records.
 #include <cstdint>

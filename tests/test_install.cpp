@@ -46,6 +46,7 @@ const entry_t installed[] = {
     {"share/man/man1/kelvane.1", REGULAR, "dist/kelvane.1"},
     {"share/man/man1/kelvaneview.1", REGULAR, "dist/kelvaneview.1"},
     {"share/man/man1/kelvane-export.1", REGULAR, "dist/kelvane-export.1"},
+    {"share/man/man5/kelvane-json.5", REGULAR, "dist/kelvane-json.5"},
     {"share/applications/kelvane.desktop", REGULAR, "dist/kelvane.desktop"},
     {"share/icons/hicolor/32x32/apps/kelvane.png", REGULAR, nullptr},
     {"share/mime/packages/kelvane.xml", REGULAR, "dist/kelvane.xml"},
@@ -319,12 +320,12 @@ TEST_F(Install, MapFileTypeIsKnownByTheTagTheProgramWrites)
 TEST_F(Install, ManualPagesLintCleanAndRender)
 {
     std::string man = at("share/man");
-    for (const char *page : {"man1/kelvane.1", "man1/kelvane-export.1"}) {
+    for (const char *page : {"man1/kelvane.1", "man1/kelvane-export.1", "man5/kelvane-json.5"}) {
         runresult r = tool({"mandoc", "-T", "lint", "-W", "all", page}, man);
         EXPECT_EQ(r.status, 0) << page << r.output << r.errors;
         EXPECT_EQ(r.output + r.errors, "") << page;
     }
-    for (const char *page : {"man1/kelvane.1", "man1/kelvaneview.1", "man1/kelvane-export.1"}) {
+    for (const char *page : {"man1/kelvane.1", "man1/kelvaneview.1", "man1/kelvane-export.1", "man5/kelvane-json.5"}) {
         runresult r = tool({"groff", "-ww", "-z", "-t", "-man", page}, man);
         EXPECT_EQ(r.status, 0) << page;
         EXPECT_EQ(r.output + r.errors, "") << page;
@@ -335,7 +336,8 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
     } cases[] = {
         {"man1/kelvane.1", {"kelvaneview", "KELVANEDIR", "TOOLBOX", "EXIT STATUS", "EXAMPLES", "Ctrl+K"}},
         {"man1/kelvaneview.1", {"KELVANE(1)", "kelvaneview"}},
-        {"man1/kelvane-export.1", {"KELVANE-EXPORT(1)", "EXIT STATUS", "EXAMPLES"}},
+        {"man1/kelvane-export.1", {"KELVANE-EXPORT(1)", "EXIT STATUS", "EXAMPLES", "diff.kelvane.textconv"}},
+        {"man5/kelvane-json.5", {"KELVANE-JSON(5)", "READING", "EXAMPLES", "stacking order"}},
     };
     for (auto &c : cases) {
         runresult r = tool({"man", "-l", c.page}, man, {"MANWIDTH=80", "MAN_KEEP_FORMATTING", "PAGER=cat"});
@@ -360,7 +362,7 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
         options.insert(w);
         EXPECT_TRUE(contains(page.output, "\n       " + w + " ")) << "no entry for " << w;
     }
-    EXPECT_EQ(options, (std::set<std::string>{"-a", "-f", "-m", "--site"}));
+    EXPECT_EQ(options, (std::set<std::string>{"-a", "-f", "-m", "--site", "--text"}));
 }
 
 TEST_F(Install, PackageHoldsTheSameFilesAndItsDependencies)

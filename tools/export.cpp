@@ -1,6 +1,7 @@
-// kelvane-export: converts a map file, or exports its maps as SVG, PNG or
-// BMP pictures or as a web site, without a display. Errors go to standard
-// error; exit status 0 on success, 1 on any error, 2 on wrong arguments.
+// kelvane-export: converts a map file to and from its JSON text form, or
+// exports its maps as SVG, PNG or BMP pictures or as a web site, without a
+// display. Errors go to standard error; exit status 0 on success, 1 on any
+// error, 2 on wrong arguments.
 #include <getopt.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "doc/document.h"
 #include "export/save.h"
 #include "export/site.h"
+#include "io/jsonform.h"
 #include "io/mapfile.h"
 
 #define EXIT_ARGS 2
@@ -21,7 +23,8 @@
 static const char usage[] =
     "usage: kelvane-export [-m N] [-f] INPUT OUTPUT\n"
     "       kelvane-export -a [-f] INPUT OUTPUT\n"
-    "       kelvane-export --site DIR [-f] INPUT\n";
+    "       kelvane-export --site DIR [-f] INPUT\n"
+    "       kelvane-export --text INPUT\n";
 
 static int badargs()
 {
@@ -64,20 +67,34 @@ static int saveall(const char *output)
     return 0;
 }
 
+// The text form of the loaded document on the stream of descriptor fd.
+static int writetext(int fd)
+{
+    FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    int bad = !f || writemapjson(f) < 0;
+    if (f && fclose(f) != 0)
+        bad = 1;
+    if (bad)
+        fprintf(stderr, "kelvane-export: could not write the text form to standard output\n");
+    return bad ? 1 : 0;
+}
+
 struct options_t {
     int all, flows, mapnum;
     const char *input, *output;
     const char *site;  // directory of the web site, or null
+    const char *textof;  // file whose text form goes to standard output, or null
 };
 
 static const struct option longopts[] = {
     {"site", required_argument, nullptr, 's'},
+    {"text", required_argument, nullptr, 't'},
     {nullptr, 0, nullptr, 0},
 };
 
 static int parseargs(int argc, char **argv, options_t *o)
 {
-    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr, nullptr};
+    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr, nullptr, nullptr};
     opterr = 0;
     int c;
     while ((c = getopt_long(argc, argv, "+am:f", longopts, nullptr)) != -1) {
@@ -86,6 +103,7 @@ static int parseargs(int argc, char **argv, options_t *o)
         case 'a': o->all = TRUE; break;
         case 'f': o->flows = TRUE; break;
         case 's': o->site = optarg; break;
+        case 't': o->textof = optarg; break;
         case 'm': {
             long v = strtol(optarg, &end, 10);
             if (!*optarg || *end || v < 0 || v > INT_MAX)
@@ -95,6 +113,12 @@ static int parseargs(int argc, char **argv, options_t *o)
         }
         default: return -1;
         }
+    }
+    if (o->textof) {
+        if (argc != optind || o->all || o->flows || o->mapnum >= 0 || o->site)
+            return -1;
+        o->input = o->textof;
+        return strlen(o->input) >= TEXTLEN ? -1 : 0;
     }
     if (o->site) {
         if (argc - optind != 1 || o->all || o->mapnum >= 0 || strlen(o->site) >= TEXTLEN)
@@ -120,11 +144,16 @@ int main(int argc, char **argv)
     options_t o;
     if (parseargs(argc, argv, &o) < 0)
         return badargs();
+    // The tool's own messages go to standard error from here on; the text
+    // form keeps the real standard output.
+    int out = o.textof ? dup(STDOUT_FILENO) : -1;
     if (startcommandtool() != 0)
         return 1;
     autoload = TRUE;
     if (loadmap(o.input) != 0)
         return failed();
+    if (o.textof)
+        return writetext(out);
     showflows = o.flows;
     if (o.site) {
         char err[SITEERRLEN];

@@ -8,6 +8,7 @@
 #include "doc/document.h"
 #include "doc/grid.h"
 #include "doc/undo.h"
+#include "io/jsonform.h"
 #include "io/safefile.h"
 
 int autoload = FALSE;
@@ -92,7 +93,9 @@ static void putbytes(writer_t *w, const void *src, size_t n)
 }
 
 // The records are the in-memory records byte for byte: on a little-endian
-// machine whole tables are copied at once.
+// machine whole tables are copied at once. The bytes after a text's NUL carry
+// no meaning and are written as zeros, so that a text gives the same bytes
+// however it was edited.
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
 static_assert(sizeof(thing_t) == THINGLEN && sizeof(link_t) == LINKLEN && sizeof(mapobject_t) == OBJECTLEN &&
               sizeof(text_t) == TEXTITEMLEN, "records and their file layout differ");
@@ -104,7 +107,8 @@ static void writetexts(writer_t *w, const text_t *t, int n)
     for (int i = 0; i < n; i++) {
         Uint8 *p = reserve(w, TEXTITEMLEN);
         memcpy(p, &t[i], TEXTITEMLEN);
-        p[TEXTLEN - 1] = '\0';
+        size_t len = strnlen(t[i].text, TEXTLEN - 1);
+        memset(p + len, 0, TEXTLEN - len);
     }
 }
 #else
@@ -149,8 +153,9 @@ static void writetexts(writer_t *w, const text_t *t, int n)
 {
     for (int i = 0; i < n; i++) {
         Uint8 *p = reserve(w, TEXTITEMLEN);
-        memcpy(p, t[i].text, TEXTLEN);
-        p[TEXTLEN - 1] = '\0';
+        size_t len = strnlen(t[i].text, TEXTLEN - 1);
+        memcpy(p, t[i].text, len);
+        memset(p + len, 0, TEXTLEN - len);
         p += TEXTLEN;
         p = put32(p, t[i].x);
         p = put32(p, t[i].y);
@@ -257,7 +262,7 @@ int savedocument(const char *filename)
     safefile_t sf;
     if (opensafe(&sf, filename) < 0)
         return failsave("ERROR: Could not open '%s'.\n", filename);
-    if (writemapfile(sf.f) < 0) {
+    if ((isjsonname(filename) ? writemapjson(sf.f) : writemapfile(sf.f)) < 0) {
         abandonsafe(&sf);
         return failsave("ERROR: Could not write '%s'.\n", filename);
     }
@@ -285,7 +290,7 @@ int loadmap(const char *name)
         setstatus("ERROR: Cannot open '%s'.\n", filename);
         return -1;
     }
-    int ok = readmapfile(f, &count, version, reason);
+    int ok = readdocfile(f, &count, version, reason);
     fclose(f);
     if (ok < 0) {
         seterror(255);
@@ -293,7 +298,7 @@ int loadmap(const char *name)
         markredraw(R_STATUS);
         return -1;
     }
-    takemapfile(count);
+    takedocfile(count);
     grid = FALSE;
     // Nothing of the old document's history, copy source or steps carries over.
     mapshift_t all = {0, MAXMAPS, count};

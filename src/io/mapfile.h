@@ -33,13 +33,14 @@ enum { EXPORT_NONE = 0, EXPORT_BMP, EXPORT_PNG, EXPORT_SVG };
 
 extern int autoload;  // the load of the file named on the command line: no green notice
 
-// Writes the whole document to the map file `name`; an existing file is
+// Writes the whole document to the map file `name`, or in its JSON text form
+// when the name ends in .json (jsonform.h); an existing file is
 // replaced only when all was written. 0 on success, -1 on failure; leaves
 // its message in statustext.
 int savedocument(const char *name);
 // The red notice and message of a failed save: fmt with the file name; -1.
 int failsave(const char *fmt, const char *filename);
-// Replaces the document with the map file `name`: all or nothing.
+// Replaces the document with the map file `name`, in either form: all or nothing.
 // 0 on success, -1 when the file cannot be opened or is refused.
 int loadmap(const char *name);
 

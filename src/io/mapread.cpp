@@ -8,6 +8,7 @@
 
 #include "doc/document.h"
 #include "doc/props.h"
+#include "io/mapcheck.h"
 #include "io/mapfile.h"
 
 // The longest file the reader can use: every table full, every name at its
@@ -56,24 +57,9 @@ static SDL_Color getcolour(const Uint8 *b) { return SDL_Color{b[0], b[1], b[2], 
 
 static int inrange(int v, int n) { return v >= 0 && v < n; }
 
-// The counts of a map section header.
-struct counts_t {
-    int things, objects, links, texts, namelen;
-};
-
 static counts_t getcounts(const Uint8 *head)
 {
     return counts_t{get32(head + 20), get32(head + 24), get32(head + 28), get32(head + 32), get32(head + 36)};
-}
-
-// A count read from the file must fit its table.
-static int checkcount(reader_t *r, int mapnum, const char *what, int n, int limit)
-{
-    if (n < 0 || n > limit) {
-        snprintf(r->reason, REASONLEN, "map %d has %d %s", mapnum, n, what);
-        return -1;
-    }
-    return 0;
 }
 
 static int checkthings(reader_t *r, const counts_t &c, int mapnum)
@@ -81,17 +67,9 @@ static int checkthings(reader_t *r, const counts_t &c, int mapnum)
     const Uint8 *b = take(r, (size_t)THINGLEN * c.things);
     if (!b)
         return -1;
-    const int counts[3] = {c.objects, c.links, c.texts};
-    // An item named twice or not at all is loaded as it is: files written
-    // that way exist, and deleting removes every entry of an item.
-    for (int i = 0; i < c.things; i++, b += THINGLEN) {
-        int id = get32(b), type = get32(b + 4);
-        // Entries of unknown types are kept: the extent walk warns and skips them.
-        if (type < T_OBJECT || type > T_TEXT)
-            continue;
-        if (!inrange(id, counts[type - 1]))
-            return fail(r, "map %d: stacking entry %d names missing item %d", mapnum, i, id);
-    }
+    for (int i = 0; i < c.things; i++, b += THINGLEN)
+        if (checkthing(mapnum, i, get32(b), get32(b + 4), &c, r->reason) < 0)
+            return -1;
     return 0;
 }
 
@@ -100,13 +78,9 @@ static int checklinks(reader_t *r, const counts_t &c, int mapnum)
     const Uint8 *b = take(r, (size_t)LINKLEN * c.links);
     if (!b)
         return -1;
-    for (int i = 0; i < c.links; i++, b += LINKLEN) {
-        int npoints = get32(b + 24);
-        if (!inrange(npoints, MAXLINKPOINTS + 1))
-            return fail(r, "map %d: link %d has %d points", mapnum, i, npoints);
-        if (!inrange(get32(b), c.objects) || !inrange(get32(b + 12), c.objects))
-            return fail(r, "map %d: link %d joins a missing object", mapnum, i);
-    }
+    for (int i = 0; i < c.links; i++, b += LINKLEN)
+        if (checklink(mapnum, i, get32(b + 24), get32(b), get32(b + 12), &c, r->reason) < 0)
+            return -1;
     return 0;
 }
 
@@ -116,11 +90,9 @@ static int checkobjects(reader_t *r, const counts_t &c, int mapnum, int nummapsi
     const Uint8 *b = take(r, len * c.objects);
     if (!b)
         return -1;
-    for (int i = 0; i < c.objects; i++, b += len) {
-        int child = get32(b + 20);
-        if (child != -1 && !inrange(child, nummapsinfile))
-            return fail(r, "map %d: object %d leads to missing map %d", mapnum, i, child);
-    }
+    for (int i = 0; i < c.objects; i++, b += len)
+        if (checkobject(mapnum, i, get32(b + 20), nummapsinfile, r->reason) < 0)
+            return -1;
     return 0;
 }
 
@@ -129,11 +101,9 @@ static int checktexts(reader_t *r, const counts_t &c, int mapnum)
     const Uint8 *b = take(r, (size_t)TEXTITEMLEN * c.texts);
     if (!b)
         return -1;
-    for (int i = 0; i < c.texts; i++, b += TEXTITEMLEN) {
-        int anchor = get32(b + TEXTLEN + 20);
-        if (anchor != -1 && !inrange(anchor, c.objects))
-            return fail(r, "map %d: text %d is anchored to missing object %d", mapnum, i, anchor);
-    }
+    for (int i = 0; i < c.texts; i++, b += TEXTITEMLEN)
+        if (checktext(mapnum, i, get32(b + TEXTLEN + 20), &c, r->reason) < 0)
+            return -1;
     return 0;
 }
 
@@ -144,13 +114,8 @@ static int checksection(reader_t *r, int mapnum, int nummapsinfile, int oldlayou
         return -1;
     counts_t c = getcounts(head);
     *out = c;
-    if (checkcount(r, mapnum, "stacking entries", c.things, MAXTHINGS) < 0 ||
-        checkcount(r, mapnum, "objects", c.objects, MAXOBJECTS) < 0 ||
-        checkcount(r, mapnum, "links", c.links, MAXLINKS) < 0 ||
-        checkcount(r, mapnum, "text items", c.texts, MAXTEXT) < 0)
+    if (checkcounts(mapnum, &c, r->reason) < 0)
         return -1;
-    if (!inrange(c.namelen, TEXTLEN))
-        return fail(r, "map %d has a name of %d bytes", mapnum, c.namelen);
     if (!take(r, (size_t)c.namelen + 1))
         return -1;
     if (checkthings(r, c, mapnum) < 0 || checklinks(r, c, mapnum) < 0 ||
@@ -301,8 +266,8 @@ int readmapbytes(const Uint8 *data, size_t len, int *count, char *version, char 
     if (!b)
         return -1;
     int n = get32(b);
-    if (n < 1 || n > MAXMAPS)
-        return fail(&r, "it holds %d maps", n);
+    if (checkmapcount(n, reason) < 0)
+        return -1;
     const Uint8 *sections = r.p;
     counts_t counts[MAXMAPS];
     for (int i = 0; i < n; i++)
@@ -424,39 +389,6 @@ static void getoldobjects(mapobject_t *o, const Uint8 *b, int n)
     for (int i = 0; i < n; i++, b += OLDOBJECTLEN)
         o[i] = mapobject_t{get32(b), get32(b + 4), get32(b + 8), get32(b + 12), get32(b + 16), get32(b + 20),
                            SDL_Color{0, 0, 0, 0}};
-}
-
-static void resetdragfields(map_t *m)
-{
-    m->selecteditem = m->selecteditemtype = m->selectedlinkpoint = -1;
-    m->selectedtype = 0;
-    m->curobj = m->curlink = m->curlinkpoint = m->curtext = -1;
-    m->startx = m->starty = m->textanchor = -1;
-    m->text[0] = '\0';
-}
-
-// Flag bytes 'c' and 'd' stand for 0 and 1 in files of some versions.
-static void normaliseflag(SDL_Color *c)
-{
-    if (c->unused == 99)
-        c->unused = 0;
-    else if (c->unused == 100)
-        c->unused = 1;
-}
-
-static void normalisemap(map_t *m)
-{
-    for (int i = 0; i < m->numlinks; i++) {
-        if (m->olink[i].style == 0)
-            m->olink[i].style = 1;
-        normaliseflag(&m->olink[i].col);
-    }
-    for (int i = 0; i < m->numobjects; i++)
-        normaliseflag(&m->obj[i].fillcol);
-    for (int i = 0; i < m->numtext; i++) {
-        m->textob[i].text[TEXTLEN - 1] = '\0';
-        normaliseflag(&m->textob[i].c);
-    }
 }
 
 // One checked map section into `m`; returns the start of the next.
