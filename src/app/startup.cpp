@@ -224,10 +224,11 @@ static void maketoolhilite()
     SDL_SetAlpha(toolhilite, SDL_SRCALPHA, 128);
 }
 
-// Drivers that draw the window as characters on a terminal. SDL falls back
-// on them when there is no display; a map drawn so is of no use, so one is
-// taken only when SDL_VIDEODRIVER asks for it.
-static constexpr const char *textdrivers[] = {"caca", "aalib"};
+// Drivers that show no window: SDL 1.2 falls back on a terminal drawn in
+// characters when there is no display, SDL 2 under sdl12-compat on an
+// off-screen surface. A map drawn so is of no use, so one is taken only when
+// SDL_VIDEODRIVER asks for it.
+static constexpr const char *textdrivers[] = {"caca", "aalib", "offscreen"};
 
 static int istextdriver(const char *name)
 {
@@ -249,7 +250,7 @@ int initgraphics()
         // Printed once the terminal is given back: a line written while the
         // driver holds it would vanish with its screen.
         SDL_Quit();
-        printf("SDL_Init: No graphical display (only the text-mode video driver '%s', which "
+        printf("SDL_Init: No graphical display (only the video driver '%s', which "
                "SDL_VIDEODRIVER=%s would choose)\n", driver, driver);
         exit(1);
     }
