@@ -362,7 +362,7 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
         options.insert(w);
         EXPECT_TRUE(contains(page.output, "\n       " + w + " ")) << "no entry for " << w;
     }
-    EXPECT_EQ(options, (std::set<std::string>{"-a", "-f", "-m", "--site", "--text"}));
+    EXPECT_EQ(options, (std::set<std::string>{"-a", "-f", "-m", "--site", "--text", "--refresh", "--live", "--interval"}));
 }
 
 TEST_F(Install, PackageHoldsTheSameFilesAndItsDependencies)

@@ -17,6 +17,9 @@
 #include "export/site.h"
 #include "io/jsonform.h"
 #include "io/mapfile.h"
+#include "live/source.h"
+#include "live/state.h"
+#include "view/liveview.h"
 
 #define EXIT_ARGS 2
 
@@ -24,7 +27,8 @@ static const char usage[] =
     "usage: kelvane-export [-m N] [-f] INPUT OUTPUT\n"
     "       kelvane-export -a [-f] INPUT OUTPUT\n"
     "       kelvane-export --site DIR [-f] INPUT\n"
-    "       kelvane-export --text INPUT\n";
+    "       kelvane-export --text INPUT\n"
+    "All but --text also take [--live SOURCE [--interval N]], the site also [--refresh N].\n";
 
 static int badargs()
 {
@@ -84,17 +88,29 @@ struct options_t {
     const char *input, *output;
     const char *site;  // directory of the web site, or null
     const char *textof;  // file whose text form goes to standard output, or null
+    int refresh;         // seconds between reloads of the site's pages, or 0
 };
 
 static const struct option longopts[] = {
     {"site", required_argument, nullptr, 's'},
     {"text", required_argument, nullptr, 't'},
+    {"live", required_argument, nullptr, 'L'},
+    {"interval", required_argument, nullptr, 'I'},
+    {"refresh", required_argument, nullptr, 'R'},
     {nullptr, 0, nullptr, 0},
 };
 
+// A whole number from 1 to `most`, or -1.
+static int wholenumber(const char *arg, long most)
+{
+    char *end;
+    long v = strtol(arg, &end, 10);
+    return !*arg || *end || v < 1 || v > most ? -1 : (int)v;
+}
+
 static int parseargs(int argc, char **argv, options_t *o)
 {
-    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr, nullptr, nullptr};
+    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr, nullptr, nullptr, 0};
     opterr = 0;
     int c;
     while ((c = getopt_long(argc, argv, "+am:f", longopts, nullptr)) != -1) {
@@ -104,6 +120,22 @@ static int parseargs(int argc, char **argv, options_t *o)
         case 'f': o->flows = TRUE; break;
         case 's': o->site = optarg; break;
         case 't': o->textof = optarg; break;
+        case 'L': {
+            char err[LIVEMESSAGELEN];
+            if (setlivesource(optarg, err, sizeof err) < 0) {
+                fprintf(stderr, "kelvane-export: %s: %s\n", err, optarg);
+                return -1;
+            }
+            break;
+        }
+        case 'I':
+            if (setliveinterval(optarg) < 0)
+                return -1;
+            break;
+        case 'R':
+            if ((o->refresh = wholenumber(optarg, MAXREFRESH)) < 0)
+                return -1;
+            break;
         case 'm': {
             long v = strtol(optarg, &end, 10);
             if (!*optarg || *end || v < 0 || v > INT_MAX)
@@ -114,8 +146,10 @@ static int parseargs(int argc, char **argv, options_t *o)
         default: return -1;
         }
     }
+    if (o->refresh && !o->site)
+        return -1;
     if (o->textof) {
-        if (argc != optind || o->all || o->flows || o->mapnum >= 0 || o->site)
+        if (argc != optind || o->all || o->flows || o->mapnum >= 0 || o->site || livekind)
             return -1;
         o->input = o->textof;
         return strlen(o->input) >= TEXTLEN ? -1 : 0;
@@ -155,6 +189,16 @@ int main(int argc, char **argv)
     if (o.textof)
         return writetext(out);
     showflows = o.flows;
+    if (livekind) {
+        char err[LIVEMESSAGELEN];
+        liveon = TRUE;
+        uselivesvg();
+        if (readlivenow(err, sizeof err) < 0) {
+            fprintf(stderr, "kelvane-export: live data: %s\n", err);
+            return 1;
+        }
+    }
+    siterefresh = o.refresh;
     if (o.site) {
         char err[SITEERRLEN];
         if (writesite(o.site, err, sizeof err) == 0)

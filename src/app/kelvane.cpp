@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/livewatch.h"
 #include "app/loop.h"
 #include "panels/statusbar.h"
 
@@ -10,7 +11,10 @@ int SDL_main(int argc, char **argv)
 {
     mod = 0;
     oldticks = 0;
-    autoload = joinargs(argc, argv, text);
+    int first = takeliveoptions(argc, argv);
+    // The file name is what follows the options; argv[0] stays the program's name.
+    argv[first - 1] = argv[0];
+    autoload = joinargs(argc - first + 1, argv + first - 1, text);
     setprogdir();
     if (isviewername(argc > 0 ? argv[0] : nullptr))
         readonly = TRUE;
@@ -24,6 +28,7 @@ int SDL_main(int argc, char **argv)
     SDL_EnableUNICODE(1);
     startupload();
     writewelcome();
+    startlive();
     drawscreen();
     runloop();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/confirm.h"
+#include "app/livewatch.h"
 #include "app/states.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
@@ -401,6 +402,7 @@ static void cmdflows(const keypress_t &)
     drawtoolbox();
     drawmap(TRUE);
 }
+static void cmdlive(const keypress_t &) { togglelive(); }
 static void cmdpaste(const keypress_t &)
 {
     if (readonly)
@@ -609,6 +611,7 @@ static constexpr keycommand_t keycommands[] = {
     {ch('c'), nokey(), ANYSTATE, cmdcopy},
     {ch('d'), nokey(), ANYSTATE, cmddrill},
     {ch('f'), nokey(), ANYSTATE, cmdflows},
+    {ch('L'), nokey(), NORMALSTATE, cmdlive},
     {ch('p'), ch('v'), ANYSTATE, cmdpaste},
     {chars('0', '9'), nokey(), ANYSTATE, cmddigit},
     {sym(SDLK_BACKSPACE), nokey(), ANYSTATE, cmdgoback},

@@ -6,11 +6,13 @@
 #include "app/app.h"
 #include "app/confirm.h"
 #include "app/keys.h"
+#include "app/livewatch.h"
 #include "app/mouse.h"
 #include "app/states.h"
 #include "doc/change.h"
 #include "doc/document.h"
 #include "doc/undo.h"
+#include "live/prometheus.h"
 #include "manip/drag.h"
 #include "panels/mapbox.h"
 #include "panels/prompts.h"
@@ -139,6 +141,10 @@ void dispatchevent()
         break;
     case SDL_VIDEOEXPOSE:
         drawscreen();
+        break;
+    case SDL_USEREVENT:
+        if (event.user.code == LIVE_EVENT)
+            handlelive();
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 #include "doc/document.h"
 #include "doc/hierarchy.h"
 #include "doc/linkstyle.h"
+#include "live/state.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"
 #include "panels/mapbox.h"
@@ -18,6 +19,7 @@
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
 #include "view/hittest.h"
+#include "view/liveview.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -110,10 +112,16 @@ static constexpr const char *regionhints[5] = {
 };
 static int oldhinttype = -1;  // the palette type the hint names
 
+// The flows button with a live source: the overlay beside the flows has its key.
+static constexpr const char *flowslivehint =
+    "LMB = Toggle display of traffic flows, RMB = Enter traffic flow definition mode, L = Show/hide live data";
+
 const char *toolhint(int s, int band)
 {
     if (s < 0 || s >= TOOLBUTTONS)
         return nullptr;
+    if (s == B_FLOWS && liveon)
+        return flowslivehint;
     if (s == B_LINESTYLE)
         return bandhints[band < 0 || band > 2 ? 0 : band];
     return toolhints[s];
@@ -653,6 +661,36 @@ static void toolboxover(int x, int y)
     oldselection = s;
 }
 
+static int livehinting = FALSE;  // the status bar shows the live text of an item
+
+static void restorestatus()
+{
+    snprintf(statustext, sizeof statustext, "%s", oldstatustext);
+    oldstatustext[0] = '\0';
+    drawstatusbar();
+    rollover = FALSE;
+}
+
+// The live text of the item under the pointer in the map area, shown while
+// the pointer rests on it; TRUE while one shows.
+static int liveover(int x, int y)
+{
+    char hint[TEXTLEN];
+    if (!isonmap(x, y) || !livehint(x + screenx, y + screeny, hint, sizeof hint)) {
+        if (livehinting)
+            restorestatus();
+        livehinting = FALSE;
+        return FALSE;
+    }
+    savestatus();
+    if (!livehinting || strcmp(statustext, hint) != 0) {
+        setstatus("%s", hint);
+        drawstatusbar();
+    }
+    livehinting = TRUE;
+    return TRUE;
+}
+
 void panelmotion(int x, int y, Uint8 buttons)
 {
     if (state == S_XSCROLL || state == S_YSCROLL) {
@@ -671,6 +709,10 @@ void panelmotion(int x, int y, Uint8 buttons)
         return;
     mousepos = getmousepos(x, y);
     int type = mousepos == 4 ? oboxtype(x, y) : -1;
+    if (mousepos == 0 && liveover(x, y)) {
+        oldmousepos = mousepos;
+        return;
+    }
     if (mousepos == oldmousepos && mousepos != 1 && type == oldhinttype)
         return;
     oldhinttype = type;
@@ -685,10 +727,7 @@ void panelmotion(int x, int y, Uint8 buttons)
         setstatus("%s", regionhints[mousepos]);
         drawstatusbar();
     } else {
-        snprintf(statustext, sizeof statustext, "%s", oldstatustext);
-        oldstatustext[0] = '\0';
-        drawstatusbar();
-        rollover = FALSE;
+        restorestatus();
     }
     oldmousepos = mousepos;
 }

@@ -13,6 +13,7 @@
 #include "doc/undo.h"
 #include "io/mapfile.h"
 #include "library/deffile.h"
+#include "live/source.h"
 #include "panels/obox.h"
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
@@ -353,11 +354,14 @@ int commandinfo(int argc, char **argv)
     const char *env = getenv("KELVANEDIR");
     printf("usage: kelvane [FILE]\n"
            "       kelvaneview [FILE]\n"
+           "       kelvane|kelvaneview --live SOURCE [--interval N] [FILE]\n"
            "       kelvane --help | --version\n"
            "\n"
            "Edits the network map FILE (all arguments, joined with spaces, name it).\n"
            "Started as kelvaneview, or under any name containing \"view\", it is a\n"
-           "read-only viewer.\n"
+           "read-only viewer. --live shows the network's state on the map, from a\n"
+           "status file or from prometheus:URL (queries every N seconds, default 15);\n"
+           "key L shows or hides it.\n"
            "\n"
            "Data files (objects.dat, buttons.dat, icon.bmp, verdana.ttf) are looked for\n"
            "in the current directory (all but the font), in %s,\n", SHAREDIR);
@@ -379,6 +383,8 @@ void writewelcome()
 
 void cleanup()
 {
+    // The query thread pushes events: it ends before SDL does.
+    stoplivewatch();
     cleartextcache();
     cleariconcache();
     clearlinkcache();

@@ -11,6 +11,8 @@
 #include "export/svg.h"
 #include "io/safefile.h"
 
+int siterefresh = 0;
+
 static char sitenames[MAXMAPS][SITETEXTLEN];  // every map's name as page text, for the links
 
 // The page text and the page's look; no script, so that it reads from file:// too.
@@ -177,9 +179,12 @@ static int writepage(FILE *f, int n, const int parent[MAXMAPS])
 {
     const map_t *m = &map[n];
     // The map's own Latin-1 bytes go into the picture's texts unchanged, so the page says so.
-    fprintf(f, "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
-               "<meta charset=\"iso-8859-1\"/>\n<title>%s</title>\n<style>%s</style>\n</head>\n<body>\n",
-            sitenames[n], pagestyle);
+    fputs("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
+          "<meta charset=\"iso-8859-1\"/>\n", f);
+    // A wall display: the page fetches itself again as the exporter rewrites it.
+    if (siterefresh > 0)
+        fprintf(f, "<meta http-equiv=\"refresh\" content=\"%d\"/>\n", siterefresh);
+    fprintf(f, "<title>%s</title>\n<style>%s</style>\n</head>\n<body>\n", sitenames[n], pagestyle);
     writecrumbs(f, n, parent);
     fprintf(f, "<h1>%s</h1>\n<div class=\"map\" style=\"background-color:rgb(%d,%d,%d)\">\n", sitenames[n],
             m->bgcol.r, m->bgcol.g, m->bgcol.b);

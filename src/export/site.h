@@ -10,6 +10,9 @@
 #define SITETEXTLEN (8 * TEXTLEN) // a name escaped for HTML: each byte at most "&#xFFFD;"
 #define SITEERRLEN (TEXTLEN + 128) // a path, the message around it and the reason
 
+#define MAXREFRESH 86400  // seconds between two reloads of a page: a day
+extern int siterefresh;   // seconds after which each page reloads itself; 0 never
+
 // The file name of map n's page: "index.html" for map 0, "map-N.html" otherwise.
 void sitepagename(int n, char *out, size_t len);
 // TRUE when `child` names a map of the document (an object's child field).

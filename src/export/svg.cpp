@@ -10,6 +10,8 @@
 FILE *svgfile = nullptr;
 int gnum = 0;
 void (*svgobjecthook)(const mapobject_t *o, int after) = nullptr;
+int (*svglinkhook)(int index, SDL_Color *first, SDL_Color *second, int *style) = nullptr;
+void (*svgoverlayhook)() = nullptr;
 
 static char svgbuf[SVGBUFLEN];
 // Elements of a group met while its curve path is open: written after the
@@ -302,8 +304,14 @@ static void drawthingSVG(const map_t *m, int i, int flows)
             drawobjectSVG(nullptr, &m->obj[id], TRUE);
         break;
     case T_LINK:
-        if (id >= 0 && id < m->numlinks && (isflow(id, T_LINK) != 0) == (flows != 0))
-            drawlinkSVG(&m->olink[id]);
+        if (id >= 0 && id < m->numlinks && (isflow(id, T_LINK) != 0) == (flows != 0)) {
+            SDL_Color first, second;
+            int style;
+            if (svglinkhook && svglinkhook(id, &first, &second, &style))
+                drawlinkSVGas(&m->olink[id], first, second, style);
+            else
+                drawlinkSVG(&m->olink[id]);
+        }
         break;
     case T_TEXT:
         if (id >= 0 && id < m->numtext && (isflow(id, T_TEXT) != 0) == (flows != 0))
@@ -325,6 +333,8 @@ static void drawbodySVG()
     if (showflows)
         for (int i = 0; i < n; i++)
             drawthingSVG(m, i, TRUE);
+    if (svgoverlayhook)
+        svgoverlayhook();
 }
 
 int drawSVGto(FILE *f)

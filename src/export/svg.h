@@ -16,6 +16,11 @@ extern int gnum;       // number of the next object group; never reset
 // While set, called before each object group is opened (after FALSE) and once it
 // is closed (after TRUE), to write around it into svgfile. Null for the plain export.
 extern void (*svgobjecthook)(const mapobject_t *o, int after);
+// While set, the look of link `index` of the current map in other colours
+// (its first half, its second) and style word; FALSE keeps its own.
+extern int (*svglinkhook)(int index, SDL_Color *first, SDL_Color *second, int *style);
+// While set, called once after the last item, to draw over the whole map.
+extern void (*svgoverlayhook)();
 
 // Writes the current map to a file created or truncated under `svgfilename`.
 // 0, or -1 when it cannot be opened or a write failed.
@@ -36,6 +41,9 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
                    const SDL_Color *overridebg);
 // One link of the current map: its segments and arrowhead barbs.
 void drawlinkSVG(const link_t *l);
+// The same in other colours and style word: from its start to the middle of
+// its length in `first`, the rest in `second`.
+void drawlinkSVGas(const link_t *l, SDL_Color first, SDL_Color second, int style);
 // Two barbs at the start (arrowpos 1) or end (2) of the segment; the barbs'
 // length comes from the thickness byte of `arrowstyle`.
 void drawarrowheadSVG(double x1, double y1, double x2, double y2, SDL_Color c, int arrowstyle, int arrowpos);

@@ -100,3 +100,44 @@ void drawlinkSVG(const link_t *l)
     }
     svgsegment(prev.x, prev.y, e.x, e.y, l->col, t, dash);
 }
+
+static double seglen(xy_t a, xy_t b)
+{
+    double dx = (double)b.x - a.x, dy = (double)b.y - a.y;
+    return sqrt(dx * dx + dy * dy);
+}
+
+void drawlinkSVGas(const link_t *l, SDL_Color first, SDL_Color second, int style)
+{
+    xy_t p[MAXLINKPOINTS + 2];
+    if (!linkends(l, &p[0], &p[linkpoints(l) + 1]))
+        return;
+    int t = STYLE_THICKNESS(style), arrow = STYLE_ARROW(style), n = linkpoints(l);
+    int flow = (l->col.unused & COL_FLOW) != 0;
+    char dash[SVGDASHLEN];
+    dashtext(STYLE_PATTERN(style), t, dash);
+    for (int i = 0; i < n; i++)
+        p[i + 1] = l->point[i];
+    double total = 0, done = 0;
+    for (int i = 0; i <= n; i++)
+        total += seglen(p[i], p[i + 1]);
+    for (int i = 0; i <= n; i++) {
+        xy_t a = p[i], b = p[i + 1];
+        double len = seglen(a, b), at = len > 0 ? (total / 2 - done) / len : 0;
+        at = at < 0 ? 0 : at > 1 ? 1 : at;
+        xy_t m = {(int)(a.x + (b.x - (double)a.x) * at), (int)(a.y + (b.y - (double)a.y) * at)};
+        if (at > 0)
+            svgsegment(a.x, a.y, m.x, m.y, first, t, dash);
+        if (at < 1)
+            svgsegment(m.x, m.y, b.x, b.y, second, t, dash);
+        if (i == 0 && (arrow & 1)) {
+            xy_t tip = tipon(flow, a, b, style, 1);
+            drawarrowheadSVG(tip.x, tip.y, b.x, b.y, at > 0 ? first : second, witharrow(style, 1), 1);
+        }
+        if (i == n && (arrow & 2)) {
+            xy_t tip = tipon(flow, a, b, style, 2);
+            drawarrowheadSVG(a.x, a.y, tip.x, tip.y, at < 1 ? second : first, witharrow(style, 2), 2);
+        }
+        done += len;
+    }
+}

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
+#include "live/source.h"
+#include "live/state.h"
 #include "raster/raster.h"
+#include "view/liveview.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
@@ -21,6 +25,23 @@ static void drawmarker(const char *label, int w, int h)
         TTF_SizeText(fontat(9), label, &tw, &th);
     drawbox(screen, w - 133, h - 13, w - 129 + tw, h - 12 + th, blue, nullptr);
     drawtextat(screen, w - 130, h - 12, label, 9, blue);
+}
+
+// The live field: right-aligned before the markers, over the message's end.
+static void drawlivefield(int w, int h)
+{
+    char field[LIVEFIELDLEN];
+    livefield((long long)time(nullptr), field, sizeof field);
+    int tw = 0, th = 0;
+    if (!fontat(9) || TTF_SizeText(fontat(9), field, &tw, &th) != 0)
+        return;
+    int right = w - 140, left = right - tw - 6;
+    if (left < 0)
+        return;
+    SDL_Rect r = {(Sint16)left, (Sint16)(h - STATUSBARH + 1), (Uint16)(tw + 6), STATUSBARH - 1};
+    SDL_Color c = livestale ? stalecolour : white;
+    SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, c.r, c.g, c.b));
+    drawtextat(screen, left + 3, h - 12, field, 9, livestale ? white : blue);
 }
 
 void drawstatusbar()
@@ -52,6 +73,8 @@ void drawstatusbar()
     SDL_SetClipRect(screen, &r);
     drawtextat(screen, 2, h - 12, statustext, 10, black);
     SDL_SetClipRect(screen, &keep);
+    if (liveon)
+        drawlivefield(w, h);
     if (modified)
         drawmarker("MOD", w, h);
     if (readonly)

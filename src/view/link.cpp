@@ -1,5 +1,7 @@
 #include "view/link.h"
 
+#include <cmath>
+
 #include "app/app.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
@@ -60,34 +62,95 @@ static xy_t tip(SDL_Surface *dest, xy_t a, xy_t b, int style, int arrowpos)
 
 void drawlink(SDL_Surface *dest, const link_t *l)
 {
+    drawlinkas(dest, l, l->col, l->col, l->style);
+}
+
+// One segment of a link split at the middle of its length: the part before
+// `at` (0..1 along it) in `first`, the rest in `second`. The start arrow
+// stays with the first part, the end arrow with the second.
+static void splitsegment(SDL_Surface *dest, xy_t a, xy_t b, double at, SDL_Color first, SDL_Color second, int style)
+{
+    int plain = style & ~(0xff << 16), arrow = STYLE_ARROW(style);
+    xy_t m = {(int)(a.x + (b.x - (double)a.x) * at), (int)(a.y + (b.y - (double)a.y) * at)};
+    segment(dest, a, m, first, plain | (arrow & 1) << 16);
+    segment(dest, m, b, second, plain | (arrow & 2) << 16);
+}
+
+static double seglen(xy_t a, xy_t b)
+{
+    double dx = (double)b.x - a.x, dy = (double)b.y - a.y;
+    return sqrt(dx * dx + dy * dy);
+}
+
+// The link's polyline from its start to its end, halves in their colours;
+// the lengths are those of the points before the tips move onto the icons.
+static void drawlinkhalves(SDL_Surface *dest, const link_t *l, xy_t s, xy_t e, SDL_Color first, SDL_Color second,
+                           int style)
+{
+    int flow = l->col.unused & COL_FLOW, arrow = STYLE_ARROW(style), plain = style & ~(0xff << 16);
+    int n = linkpoints(l);
+    xy_t p[MAXLINKPOINTS + 2];
+    p[0] = s;
+    for (int i = 0; i < n; i++)
+        p[i + 1] = l->point[i];
+    p[n + 1] = e;
+    double total = 0;
+    for (int i = 0; i <= n; i++)
+        total += seglen(p[i], p[i + 1]);
+    double half = total / 2, done = 0;
+    for (int i = 0; i <= n; i++) {
+        int st = plain | (i == 0 ? arrow & 1 : 0) << 16 | (i == n ? arrow & 2 : 0) << 16;
+        double len = seglen(p[i], p[i + 1]);
+        xy_t a = p[i], b = p[i + 1];
+        if (!flow && (STYLE_ARROW(st) & 1))
+            a = tip(dest, a, b, st, 1);
+        if (!flow && (STYLE_ARROW(st) & 2))
+            b = tip(dest, a, b, st, 2);
+        if (done + len <= half)
+            segment(dest, a, b, first, st);
+        else if (done >= half)
+            segment(dest, a, b, second, st);
+        else
+            splitsegment(dest, a, b, (half - done) / len, first, second, st);
+        done += len;
+    }
+}
+
+void drawlinkas(SDL_Surface *dest, const link_t *l, SDL_Color first, SDL_Color second, int style)
+{
     xy_t s, e;
     if (!dest || !linkends(l, &s, &e))
         return;
+    if (first.r != second.r || first.g != second.g || first.b != second.b) {
+        drawlinkhalves(dest, l, s, e, first, second, style);
+        return;
+    }
+    SDL_Color c = first;
     int flow = l->col.unused & COL_FLOW;
-    int arrow = STYLE_ARROW(l->style);
-    int plain = l->style & ~(0xff << 16);
+    int arrow = STYLE_ARROW(style);
+    int plain = style & ~(0xff << 16);
     int n = linkpoints(l);
     if (n == 0) {
         if (!flow && (arrow == 1 || arrow == 3))
-            s = tip(dest, s, e, l->style, 1);
+            s = tip(dest, s, e, style, 1);
         if (!flow && (arrow == 2 || arrow == 3))
-            e = tip(dest, s, e, l->style, 2);
-        segment(dest, s, e, l->col, l->style);
+            e = tip(dest, s, e, style, 2);
+        segment(dest, s, e, c, style);
         return;
     }
     if (arrow == 1 || arrow == 3) {
         int st = plain | 1 << 16;
-        segment(dest, flow ? s : tip(dest, s, l->point[0], st, 1), l->point[0], l->col, st);
+        segment(dest, flow ? s : tip(dest, s, l->point[0], st, 1), l->point[0], c, st);
     } else {
-        segment(dest, s, l->point[0], l->col, plain);
+        segment(dest, s, l->point[0], c, plain);
     }
     for (int i = 1; i < n; i++)
-        segment(dest, l->point[i - 1], l->point[i], l->col, plain);
+        segment(dest, l->point[i - 1], l->point[i], c, plain);
     if (arrow == 2 || arrow == 3) {
         int st = plain | 2 << 16;
-        segment(dest, l->point[n - 1], flow ? e : tip(dest, l->point[n - 1], e, st, 2), l->col, st);
+        segment(dest, l->point[n - 1], flow ? e : tip(dest, l->point[n - 1], e, st, 2), c, st);
     } else {
-        segment(dest, l->point[n - 1], e, l->col, plain);
+        segment(dest, l->point[n - 1], e, c, plain);
     }
 }
 

@@ -9,6 +9,10 @@
 // Draws link l of the current map onto dest (the map buffer) in view
 // coordinates. A link whose end objects are not on the map draws nothing.
 void drawlink(SDL_Surface *dest, const link_t *l);
+// The same in other colours and style word: from its start to the middle of
+// its length in `first`, the rest in `second` (one colour when they are the
+// same). l itself is left as it is.
+void drawlinkas(SDL_Surface *dest, const link_t *l, SDL_Color first, SDL_Color second, int style);
 // Walks the segment (x1, y1)-(x2, y2) (map coordinates) from its first end
 // (arrowpos 1) or its second (arrowpos 2) and writes the first point that
 // lies outside every object, on a transparent pixel of the anchor object's

@@ -6,6 +6,7 @@
 #include "app/states.h"
 #include "doc/change.h"
 #include "doc/document.h"
+#include "live/state.h"
 #include "doc/geometry.h"
 #include "library/vector.h"
 #include "panels/mapbox.h"
@@ -14,6 +15,7 @@
 #include "raster/raster.h"
 #include "view/iconcache.h"
 #include "view/link.h"
+#include "view/liveview.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
@@ -64,11 +66,13 @@ static int drawthing(SDL_Surface *dest, int i, int flows)
     int id = m->thing[i].id, type = m->thing[i].type;
     switch (type) {
     case T_OBJECT:
-        if (id >= 0 && id < m->numobjects && id < MAXOBJECTS && !isflow(id, type) == !flows)
+        if (id >= 0 && id < m->numobjects && id < MAXOBJECTS && !isflow(id, type) == !flows) {
             drawmapobject(dest, &m->obj[id]);
+            drawlivering(dest, id);
+        }
         break;
     case T_LINK:
-        if (id >= 0 && id < m->numlinks && id < MAXLINKS && !isflow(id, type) == !flows)
+        if (id >= 0 && id < m->numlinks && id < MAXLINKS && !isflow(id, type) == !flows && !drawlivelink(dest, id))
             drawlink(dest, &m->olink[id]);
         break;
     case T_TEXT:
@@ -212,8 +216,12 @@ void drawmap(int wantdecs)
     const map_t *m = &map[curmap];
     SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
     drawgrid(buffer);
+    // The document may have changed since the data was matched to its items.
+    if (liveactive())
+        rematchlive();
     drawitems(buffer);
     drawselection(buffer);
+    drawlivelegend(buffer);
     SDL_BlitSurface(buffer, nullptr, screen, nullptr);
     drawmapbox();
     if (wantdecs) {

@@ -105,6 +105,8 @@ public:
     int waitexit(int timeoutms = 10000);
     // TRUE while the program runs.
     bool running();
+    // The program's process id, or -1 before it started.
+    pid_t programpid() const { return program; }
     // Loads dir/name (a map file) into this test process's document with the
     // program's own loader. FALSE with the reason in why.
     bool loadsaved(const std::string &name);
