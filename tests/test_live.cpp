@@ -22,26 +22,18 @@
 #include "live/state.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
+#include "test_livedoc.h"
 #include "test_viewdoc.h"
 
+using namespace livedoc;
 using namespace viewdoc;
 
 namespace {
 
-// Three named objects and three links: core (100, 100) to edge (400, 100),
-// core to dead (100, 300) below it, and the link "diag" from edge to dead.
-// Every object is 40 x 40; links join the centres.
-enum { CORE, EDGE, DEAD };
-enum { ACROSS, DOWNWARD, DIAG };
-
+// The triangle with its objects named, and the link "diag" from edge to dead.
 void buildnetwork()
 {
-    freshdocument();
-    clearallprops();
-    clearlive();
-    addobj(0, 100, 100, 40, 40);
-    addobj(0, 400, 100, 40, 40);
-    addobj(0, 100, 300, 40, 40);
+    buildtriangle();
     setprop(curmap, T_OBJECT, CORE, "name", "core");
     setprop(curmap, T_OBJECT, EDGE, "name", "edge");
     setprop(curmap, T_OBJECT, DEAD, "name", "dead");
@@ -49,9 +41,6 @@ void buildnetwork()
     addtext("core", 45, 0, 8, CORE);
     addtext("edge", 45, 0, 8, EDGE);
     addtext("dead", 45, 0, 8, DEAD);
-    addlink(CORE, 20, 20, EDGE, 20, 20, 1, black);
-    addlink(CORE, 20, 20, DEAD, 20, 20, 1, black);
-    addlink(EDGE, 20, 20, DEAD, 20, 20, 1, black);
     setprop(curmap, T_LINK, DIAG, "name", "diag");
     setmod(FALSE);
 }

@@ -28,10 +28,10 @@
 #include "live/state.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
-#include "test_viewdoc.h"
+#include "test_livedoc.h"
 #include "view/liveview.h"
 
-using namespace viewdoc;
+using namespace livedoc;
 
 namespace {
 
@@ -181,19 +181,12 @@ public:
     pid_t pid = -1;
 };
 
-// core, edge and dead; the links core-edge (one query each way), core-dead
-// (one query both ways) and edge-dead (a query the server refuses).
+// The triangle with a query for each device, and for the links core-edge
+// (one each way), core-dead (one for both ways) and edge-dead (one the
+// server refuses).
 void buildqueried()
 {
-    freshdocument();
-    clearallprops();
-    clearlive();
-    addobj(0, 100, 100, 40, 40);
-    addobj(0, 400, 100, 40, 40);
-    addobj(0, 100, 300, 40, 40);
-    addlink(0, 20, 20, 1, 20, 20, 1, black);
-    addlink(0, 20, 20, 2, 20, 20, 1, black);
-    addlink(1, 20, 20, 2, 20, 20, 1, black);
+    buildtriangle();
     setprop(curmap, T_OBJECT, 0, "live.query", "device_up{dev=\"core\"}");
     setprop(curmap, T_OBJECT, 1, "live.query", "device_up{dev=\"edge\"}");
     setprop(curmap, T_OBJECT, 2, "live.query", "device_up{dev=\"dead\"}");

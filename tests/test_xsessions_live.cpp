@@ -77,13 +77,20 @@ void replacefile(const std::string &path, const std::string &content)
 // Off the grid lines (every 15 pixels), which show where the overlay is hidden.
 const int FIRSTHALF_X = 196, SECONDHALF_X = 344, LINK_Y = 121;
 
+// The server, the pair and its status file, then the viewer on them.
+bool startwall(xsession &s, const char *edge)
+{
+    if (!s.startserver())
+        return false;
+    savepair(s.dir);
+    writefile(s.dir + "/status.json", status(0.8, 0.3, edge));
+    return s.startprogram({"--live", "status.json", "net.map"}, "kelvaneview");
+}
+
 TEST(XSessionsLive, ViewerFollowsTheStatusFile)
 {
     xsession s;
-    ASSERT_TRUE(s.startserver()) << s.why;
-    savepair(s.dir);
-    writefile(s.dir + "/status.json", status(0.8, 0.3, "warning"));
-    ASSERT_TRUE(s.startprogram({"--live", "status.json", "net.map"}, "kelvaneview")) << s.why;
+    ASSERT_TRUE(startwall(s, "warning")) << s.why;
     // Out of core at 80 %, back at 30 %; edge in warning, core up.
     ASSERT_GE(waitpixel(s, FIRSTHALF_X, LINK_Y, stored({255, 120, 0, 0}), 10000), 0) << s.pixel(FIRSTHALF_X, LINK_Y);
     EXPECT_EQ(s.pixel(SECONDHALF_X, LINK_Y), stored({0, 200, 0, 0}));
@@ -136,10 +143,7 @@ long long cputicks(pid_t pid)
 TEST(XSessionsLive, WatchingAnUnchangedFileCostsUnderOnePercentOfACore)
 {
     xsession s;
-    ASSERT_TRUE(s.startserver()) << s.why;
-    savepair(s.dir);
-    writefile(s.dir + "/status.json", status(0.8, 0.3, "up"));
-    ASSERT_TRUE(s.startprogram({"--live", "status.json", "net.map"}, "kelvaneview")) << s.why;
+    ASSERT_TRUE(startwall(s, "up")) << s.why;
     ASSERT_GE(waitpixel(s, FIRSTHALF_X, LINK_Y, stored({255, 120, 0, 0}), 10000), 0);
     ASSERT_TRUE(s.waitidle()) << s.why;
     long long before = cputicks(s.programpid());
