@@ -174,8 +174,14 @@ static void removeold(run_t *r)
     if (r->o->prune)
         for (auto &e : r->ix.device)
             if (finddevice(r->inv, e.first.c_str()) < 0) {
-                gone[e.second.map][e.second.obj] = 1;
+                place_t p = e.second;
+                gone[p.map][p.obj] = 1;
                 r->rep->removed++;
+                // Its links go with it.
+                for (int l = 0; l < map[p.map].numlinks; l++)
+                    if (getprop(p.map, T_LINK, l, "a") &&
+                        (map[p.map].olink[l].srcobj == p.obj || map[p.map].olink[l].dstobj == p.obj))
+                        r->rep->linksremoved++;
             }
     for (int m = 0; m < nummaps; m++)
         if (std::find(gone[m].begin(), gone[m].end(), 1) != gone[m].end())
@@ -237,8 +243,10 @@ static int addsites(run_t *r)
         return -1;
     int building = objtypenamed(SITETYPE);
     for (const std::string &s : r->sites) {
-        if (r->sitemap[s] >= 0)
+        if (r->sitemap[s] >= 0) {
+            r->rep->kept++;
             continue;
+        }
         int i = newobject(r, 0, building < 0 ? 0 : building, SITESIZE, s.c_str());
         if (i < 0)
             return -1;
