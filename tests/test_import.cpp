@@ -782,8 +782,7 @@ TEST_F(Import, TheProgramReportsOnStandardOutputAndReimportsIntoTheFile)
               "links: 21 added, 0 kept, 0 removed\n"
               "maps: 4 (laid out: Toplevel neato, HQ dot, Lab dot, Dorm dot)\n");
     EXPECT_EQ(readall(dir + "/campus.map").compare(0, 8, "V1.9c   "), 0);
-    snprintf(text, sizeof text, "%s", (dir + "/campus.map").c_str());
-    ASSERT_EQ(loadmap(), 0);
+    ASSERT_EQ(loadmap((dir + "/campus.map").c_str()), 0);
     EXPECT_EQ(nummaps, 4);
     EXPECT_STREQ(map[1].name, "HQ");
     EXPECT_EQ(map[1].numobjects, 6);

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "export/save.h"
 #include "import/import.h"
 #include "import/readers.h"
 #include "import/types.h"
 #include "io/mapfile.h"
-#include "panels/statusbar.h"
 
 #define EXIT_ARGS 2
 
@@ -148,16 +149,14 @@ int main(int argc, char **argv)
         return 1;
     if (o.into) {
         autoload = TRUE;
-        snprintf(text, sizeof text, "%s", o.into);
-        if (loadmap() != 0)
+        if (loadmap(o.into) != 0)
             return failedstatus();
     }
     setdate(o.imp.date, sizeof o.imp.date);
     importreport_t rep;
     if (importinventory(&inv, &o.imp, &rep, err, sizeof err) < 0)
         return failed(err);
-    snprintf(text, sizeof text, "%s", o.output);
-    if (savemap() != 0)
+    if (savemap(o.output) != 0)
         return failedstatus();
     report(out, &rep);
     fclose(out);

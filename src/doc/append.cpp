@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <SDL_ttf.h>
-
-#include "app/app.h"
 #include "doc/document.h"
 
 static map_t *mapat(int mapnum)
@@ -63,15 +60,7 @@ int appendlink(int mapnum, int src, int dst, SDL_Color col, int style)
     return i;
 }
 
-int measuretext(const char *s, int size)
-{
-    int w = (int)strlen(s) * size * 6 / 10, h = 0;
-    if (fontat(size))
-        TTF_SizeText(fontat(size), s, &w, &h);
-    return w;
-}
-
-int appendtext(int mapnum, const char *s, int x, int y, int size, SDL_Color col, int anchor)
+int appendtext(int mapnum, const char *s, int x, int y, int size, int w, SDL_Color col, int anchor)
 {
     map_t *m = mapat(mapnum);
     if (!m || !hasroomfor(m, m->numtext, MAXTEXT))
@@ -85,7 +74,7 @@ int appendtext(int mapnum, const char *s, int x, int y, int size, SDL_Color col,
     t->h = size;
     t->c = col;
     t->anchor = anchor;
-    t->w = measuretext(t->text, size);
+    t->w = w;
     m->thing[m->numthings++] = thing_t{i, T_TEXT};
     return i;
 }

@@ -13,13 +13,10 @@ int appendobject(int mapnum, int type, int x, int y, int w, int h);
 // lower of the two objects. Its index, or -1 for a full table or an end that
 // is no object of the map.
 int appendlink(int mapnum, int src, int dst, SDL_Color col, int style);
-// Appends a text item of point size `size` at (x, y) (an offset from object
-// `anchor`, or absolute for -1), its width measured with the font; on top.
-// `s` is cut at TEXTLEN - 1 bytes. Its index, or -1 for a full table.
-int appendtext(int mapnum, const char *s, int x, int y, int size, SDL_Color col, int anchor);
+// Appends a text item of point size `size` and width w (as its font draws
+// it) at (x, y) (an offset from object `anchor`, or absolute for -1); on
+// top. `s` is cut at TEXTLEN - 1 bytes. Its index, or -1 for a full table.
+int appendtext(int mapnum, const char *s, int x, int y, int size, int w, SDL_Color col, int anchor);
 // Adds an empty map named `name` (cut at TEXTLEN - 1) at the end of the
 // document. Its number, or -1 when the document holds MAXMAPS maps.
 int appendmap(const char *name);
-// Width in pixels of `s` rendered at point size `size` (an estimate of 0.6
-// of the size per byte when no font is open).
-int measuretext(const char *s, int size);

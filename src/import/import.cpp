@@ -6,13 +6,16 @@
 #include <string>
 #include <unordered_map>
 
+#include <SDL_ttf.h>
+
 #include "doc/append.h"
 #include "doc/document.h"
+#include "doc/grid.h"
 #include "doc/hierarchy.h"
 #include "doc/items.h"
 #include "doc/props.h"
 #include "import/types.h"
-#include "view/viewport.h"
+#include "view/surface.h"
 
 // Items this run made: the layout places these objects and routes these links.
 static char objnew[MAXMAPS][MAXOBJECTS];
@@ -196,11 +199,23 @@ static void removeold(run_t *r)
     }
 }
 
+// Width of `s` as the font draws it at `size` points (an estimate without
+// the font).
+static int measuretext(const char *s, int size)
+{
+    char cut[TEXTLEN];
+    snprintf(cut, sizeof cut, "%s", s);
+    int w = (int)strlen(cut) * size * 6 / 10, h = 0;
+    if (fontat(size))
+        TTF_SizeText(fontat(size), cut, &w, &h);
+    return w;
+}
+
 // A name under object i of map m, centred.
 static int labelunder(int m, int i, const char *s)
 {
     const mapobject_t *o = &map[m].obj[i];
-    int t = appendtext(m, s, 0, o->h + 2, LABELSIZE, black, i);
+    int t = appendtext(m, s, 0, o->h + 2, LABELSIZE, measuretext(s, LABELSIZE), black, i);
     if (t >= 0)
         map[m].textob[t].x = o->w / 2 - map[m].textob[t].w / 2;
     return t;
@@ -763,7 +778,7 @@ int importinventory(const inventory_t *inv, const importopts_t *o, importreport_
     int keep = curmap;
     for (int m = 0; m < nummaps; m++) {
         changemap(m);
-        calcmapdimensions();
+        fitmapextent();
     }
     changemap(keep < nummaps ? keep : 0);
     rep->maps = nummaps;
