@@ -34,12 +34,12 @@ file(CREATE_LINK ${KELVANE_FONT} ${KELVANE_STAGE}/verdana.ttf SYMBOLIC)
 
 set(KELVANE_DATAINST ${CMAKE_INSTALL_DATADIR}/kelvane)
 set(KELVANE_MAN1 ${CMAKE_INSTALL_MANDIR}/man1)
-install(TARGETS kelvane kelvane-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kelvane kelvane-export kelvane-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KELVANE_STAGE}/kelvaneview DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/objects.dat data/buttons.dat data/icon.bmp ${KELVANE_STAGE}/verdana.ttf
   DESTINATION ${KELVANE_DATAINST})
 set(KELVANE_MAN5 ${CMAKE_INSTALL_MANDIR}/man5)
-install(FILES dist/kelvane.1 dist/kelvaneview.1 dist/kelvane-export.1 DESTINATION ${KELVANE_MAN1})
+install(FILES dist/kelvane.1 dist/kelvaneview.1 dist/kelvane-export.1 dist/kelvane-import.1 DESTINATION ${KELVANE_MAN1})
 install(FILES dist/kelvane-json.5 DESTINATION ${KELVANE_MAN5})
 install(FILES dist/kelvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KELVANE_STAGE}/kelvane.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
@@ -48,10 +48,12 @@ install(FILES dist/kelvane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/package
 # `make uninstall` removes exactly these, below $DESTDIR and the prefix.
 set(KELVANE_INSTALLED
   ${CMAKE_INSTALL_BINDIR}/kelvane ${CMAKE_INSTALL_BINDIR}/kelvaneview ${CMAKE_INSTALL_BINDIR}/kelvane-export
+  ${CMAKE_INSTALL_BINDIR}/kelvane-import
   ${KELVANE_DATAINST}/objects.dat ${KELVANE_DATAINST}/buttons.dat ${KELVANE_DATAINST}/icon.bmp
   ${KELVANE_DATAINST}/verdana.ttf
   ${KELVANE_MAN1}/kelvane.1 ${KELVANE_MAN1}/kelvaneview.1 ${KELVANE_MAN1}/kelvane-export.1
   ${KELVANE_MAN5}/kelvane-json.5
+  ${KELVANE_MAN1}/kelvane-import.1
   ${CMAKE_INSTALL_DATADIR}/applications/kelvane.desktop
   ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps/kelvane.png
   ${CMAKE_INSTALL_DATADIR}/mime/packages/kelvane.xml)
@@ -76,14 +78,15 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 with text labels, in a hierarchy of up to 60 maps that are browsed by\n\
 drilling into objects. Maps are saved together in one file and can be\n\
 exported as SVG, PNG or BMP pictures. kelvaneview opens maps read-only,\n\
-and kelvane-export converts and exports them without a display.")
+kelvane-export converts and exports them without a display, and\n\
+kelvane-import builds them from network inventories.")
 set(CPACK_DEBIAN_FILE_NAME kelvane_${KELVANE_VERSION}_${KELVANE_DEBARCH}.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KELVANE_DEBARCH})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # libsdl1.2-compat provides libsdl1.2debian, so either SDL 1.2 serves.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, libsdl1.2debian (>= 1.2.15), libsdl-ttf2.0-0 (>= 2.0.11), libpng16-16 (>= 1.6), fonts-dejavu-core")
+  "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, libsdl1.2debian (>= 1.2.15), libsdl-ttf2.0-0 (>= 2.0.11), libpng16-16 (>= 1.6), fonts-dejavu-core, libgvc6, libcgraph6, libyaml-cpp0.7")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/dist/postinst ${CMAKE_SOURCE_DIR}/dist/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
@@ -93,7 +96,7 @@ if(TARGET test_install)
   add_library(kelvanecaptionspy MODULE ${CMAKE_SOURCE_DIR}/tests/preload/captionspy.cpp)
   target_include_directories(kelvanecaptionspy PRIVATE ${SDL_INCLUDE_DIRS})
   target_link_libraries(kelvanecaptionspy PRIVATE ${CMAKE_DL_LIBS})
-  add_dependencies(test_install kelvane-export kelvaneicon kelvanecaptionspy)
+  add_dependencies(test_install kelvane-export kelvane-import kelvaneicon kelvanecaptionspy)
   target_compile_definitions(test_install PRIVATE
     KELVANE_CAPTIONSPY="$<TARGET_FILE:kelvanecaptionspy>"
     KELVANE_CMAKE="${CMAKE_COMMAND}"

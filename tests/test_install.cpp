@@ -38,6 +38,7 @@ struct entry_t {
 const entry_t installed[] = {
     {"bin/kelvane", PROGRAM, nullptr},
     {"bin/kelvane-export", PROGRAM, nullptr},
+    {"bin/kelvane-import", PROGRAM, nullptr},
     {"bin/kelvaneview", LINK, "kelvane"},
     {"share/kelvane/objects.dat", REGULAR, "data/objects.dat"},
     {"share/kelvane/buttons.dat", REGULAR, "data/buttons.dat"},
@@ -47,6 +48,7 @@ const entry_t installed[] = {
     {"share/man/man1/kelvaneview.1", REGULAR, "dist/kelvaneview.1"},
     {"share/man/man1/kelvane-export.1", REGULAR, "dist/kelvane-export.1"},
     {"share/man/man5/kelvane-json.5", REGULAR, "dist/kelvane-json.5"},
+    {"share/man/man1/kelvane-import.1", REGULAR, "dist/kelvane-import.1"},
     {"share/applications/kelvane.desktop", REGULAR, "dist/kelvane.desktop"},
     {"share/icons/hicolor/32x32/apps/kelvane.png", REGULAR, nullptr},
     {"share/mime/packages/kelvane.xml", REGULAR, "dist/kelvane.xml"},
@@ -320,12 +322,13 @@ TEST_F(Install, MapFileTypeIsKnownByTheTagTheProgramWrites)
 TEST_F(Install, ManualPagesLintCleanAndRender)
 {
     std::string man = at("share/man");
-    for (const char *page : {"man1/kelvane.1", "man1/kelvane-export.1", "man5/kelvane-json.5"}) {
+    for (const char *page : {"man1/kelvane.1", "man1/kelvane-export.1", "man1/kelvane-import.1", "man5/kelvane-json.5"}) {
         runresult r = tool({"mandoc", "-T", "lint", "-W", "all", page}, man);
         EXPECT_EQ(r.status, 0) << page << r.output << r.errors;
         EXPECT_EQ(r.output + r.errors, "") << page;
     }
-    for (const char *page : {"man1/kelvane.1", "man1/kelvaneview.1", "man1/kelvane-export.1", "man5/kelvane-json.5"}) {
+    for (const char *page : {"man1/kelvane.1", "man1/kelvaneview.1", "man1/kelvane-export.1", "man1/kelvane-import.1",
+                             "man5/kelvane-json.5"}) {
         runresult r = tool({"groff", "-ww", "-z", "-t", "-man", page}, man);
         EXPECT_EQ(r.status, 0) << page;
         EXPECT_EQ(r.output + r.errors, "") << page;
@@ -338,6 +341,9 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
         {"man1/kelvaneview.1", {"KELVANE(1)", "kelvaneview"}},
         {"man1/kelvane-export.1", {"KELVANE-EXPORT(1)", "EXIT STATUS", "EXAMPLES", "diff.kelvane.textconv"}},
         {"man5/kelvane-json.5", {"KELVANE-JSON(5)", "READING", "EXAMPLES", "stacking order"}},
+        {"man1/kelvane-import.1",
+         {"KELVANE-IMPORT(1)", "INPUTS", "lldpctl -f json", "NetBox", "containerlab", "MAPPING TABLE",
+          "access-point", "HIERARCHY", "RE-IMPORT", "status", "EXIT STATUS", "EXAMPLES"}},
     };
     for (auto &c : cases) {
         runresult r = tool({"man", "-l", c.page}, man, {"MANWIDTH=80", "MAN_KEEP_FORMATTING", "PAGER=cat"});
@@ -346,23 +352,70 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
         for (const char *w : c.words)
             EXPECT_TRUE(contains(r.output, w)) << c.page << ": no " << w;
     }
-    // Every option that the exporter's usage names has its entry.
-    runresult usage = runprogram(at("bin/kelvane-export"), {}, "", userenv());
-    ASSERT_EQ(usage.status, 2);
-    runresult page = tool({"man", "-l", "man1/kelvane-export.1"}, man, {"MANWIDTH=80", "PAGER=cat"});
-    std::istringstream words(usage.errors);
-    std::set<std::string> options;
-    for (std::string w; words >> w;) {
-        if (w[0] == '[')
-            w.erase(0, 1);
-        if (w[0] != '-')
-            continue;
-        while (w.back() == ']')
-            w.pop_back();
-        options.insert(w);
-        EXPECT_TRUE(contains(page.output, "\n       " + w + " ")) << "no entry for " << w;
+    // Every option that a program's usage names has its entry.
+    struct {
+        const char *program, *page;
+        std::set<std::string> options;
+    } usages[] = {
+        {"bin/kelvane-export", "man1/kelvane-export.1", {"-a", "-f", "-m", "--site", "--text"}},
+        {"bin/kelvane-import", "man1/kelvane-import.1", {"--layout", "--types", "--into", "--prune", "--list-types"}},
+    };
+    for (auto &u : usages) {
+        runresult usage = runprogram(at(u.program), {}, "", userenv());
+        ASSERT_EQ(usage.status, 2);
+        runresult page = tool({"man", "-l", u.page}, man, {"MANWIDTH=80", "PAGER=cat"});
+        std::istringstream words(usage.errors);
+        std::set<std::string> options;
+        for (std::string w; words >> w;) {
+            while (w[0] == '[')
+                w.erase(0, 1);
+            if (w[0] != '-')
+                continue;
+            while (w.back() == ']')
+                w.pop_back();
+            options.insert(w);
+            EXPECT_TRUE(contains(page.output, "\n       " + w + " ") || contains(page.output, "\n       " + w + "\n"))
+                << u.page << ": no entry for " << w;
+        }
+        EXPECT_EQ(options, u.options);
     }
-    EXPECT_EQ(options, (std::set<std::string>{"-a", "-f", "-m", "--site", "--text", "--refresh", "--live", "--interval"}));
+}
+
+TEST_F(Install, ImporterTurnsEveryFixtureIntoAMapTheEditorLoads)
+{
+    struct {
+        std::vector<std::string> inputs;
+        std::string report;
+    } cases[] = {
+        {{"campus-devices.csv", "campus-links.csv"},
+         "devices: 22 added, 0 kept, 0 moved by layout, 0 removed\nlinks: 21 added, 0 kept, 0 removed\n"
+         "maps: 4 (laid out: Toplevel neato, HQ dot, Lab dot, Dorm dot)\n"},
+        {{"core-sw1.json", "dist-sw2.json"},
+         "devices: 3 added, 0 kept, 0 moved by layout, 0 removed\nlinks: 2 added, 0 kept, 0 removed\n"
+         "maps: 1 (laid out: Toplevel neato)\n"},
+        {{"netbox-devices.json", "netbox-cables.json"},
+         "devices: 7 added, 0 kept, 0 moved by layout, 0 removed\nlinks: 3 added, 0 kept, 0 removed\n"
+         "maps: 3 (laid out: Toplevel neato, Amsterdam dot, Frankfurt neato)\n"},
+        {{"spine-leaf.clab.yml"},
+         "devices: 7 added, 0 kept, 0 moved by layout, 0 removed\nlinks: 8 added, 0 kept, 0 removed\n"
+         "maps: 1 (laid out: Toplevel dot)\n"},
+    };
+    std::string cwd = makescratchdir();
+    for (auto &c : cases) {
+        std::vector<std::string> args;
+        for (const std::string &in : c.inputs)
+            args.push_back(source("tests/import/" + in));
+        args.push_back("out.map");
+        runresult r = runprogram(at("bin/kelvane-import"), args, cwd, userenv());
+        EXPECT_EQ(r.status, 0) << c.inputs[0] << r.errors;
+        EXPECT_EQ(r.output, c.report) << c.inputs[0];
+        // The exporter reads it back as the editor loads it.
+        r = runprogram(at("bin/kelvane-export"), {"out.map", "copy.map"}, cwd, userenv());
+        EXPECT_EQ(r.status, 0) << c.inputs[0] << r.errors;
+        EXPECT_EQ(readall(cwd + "/copy.map"), readall(cwd + "/out.map")) << c.inputs[0];
+        EXPECT_EQ(readall(cwd + "/out.map").substr(0, 8), maptag);
+        unlink((cwd + "/out.map").c_str());
+    }
 }
 
 TEST_F(Install, PackageHoldsTheSameFilesAndItsDependencies)

@@ -285,8 +285,8 @@ static void setdeviceprops(int m, int i, const device_t &d)
         setprop(m, T_OBJECT, i, "site", d.site);
     if (d.label[0])
         setprop(m, T_OBJECT, i, "label", d.label);
-    for (int k = 0; k < d.nprops; k++)
-        setprop(m, T_OBJECT, i, d.prop[k].name, d.prop[k].value);
+    for (const prop_t &p : d.prop)
+        setprop(m, T_OBJECT, i, p.name, p.value);
 }
 
 // Unknown types are told once each, with how many devices have them.
@@ -486,8 +486,8 @@ static void setlinkfields(int m, int l, const wantlink_t &w)
     const cable_t &c = *w.cable;
     if (c.label[0])
         setprop(m, T_LINK, l, "label", c.label);
-    for (int i = 0; i < c.nprops; i++)
-        setprop(m, T_LINK, l, c.prop[i].name, c.prop[i].value);
+    for (const prop_t &p : c.prop)
+        setprop(m, T_LINK, l, p.name, p.value);
     k->style = linkstyle(c.style, k->style);
     if (c.style.hascolour)
         k->col = SDL_Color{c.style.colour.r, c.style.colour.g, c.style.colour.b,

@@ -62,7 +62,7 @@ int adddevice(inventory_t *inv, const char *name, const char *where, char *err, 
     }
     inv->dev.emplace_back();
     device_t *d = &inv->dev.back();
-    memset(d, 0, sizeof *d);
+    d->type[0] = d->site[0] = d->label[0] = '\0';
     setfield(d->name, name);
     snprintf(d->where, sizeof d->where, "%s", where);
     i = (int)inv->dev.size() - 1;
@@ -70,7 +70,7 @@ int adddevice(inventory_t *inv, const char *name, const char *where, char *err, 
     return i;
 }
 
-static int setpropin(prop_t *prop, int *count, const char *name, const char *value, char *err, size_t n)
+static int setpropin(std::vector<prop_t> *prop, const char *name, const char *value, char *err, size_t n)
 {
     if (!ispropname(name)) {
         snprintf(err, n, "'%.40s' is not a property name (1 to %d letters, digits, '.', '_' or '-')", name,
@@ -81,37 +81,38 @@ static int setpropin(prop_t *prop, int *count, const char *name, const char *val
         snprintf(err, n, "the value of '%s' is longer than %d bytes", name, PROPVALUELEN - 1);
         return -1;
     }
-    for (int i = 0; i < *count; i++)
-        if (strcmp(prop[i].name, name) == 0) {
-            strcpy(prop[i].value, value);
+    for (prop_t &p : *prop)
+        if (strcmp(p.name, name) == 0) {
+            strcpy(p.value, value);
             return 0;
         }
-    if (*count >= MAXPROPS) {
+    if ((int)prop->size() >= MAXPROPS) {
         snprintf(err, n, "more than %d properties", MAXPROPS);
         return -1;
     }
-    strcpy(prop[*count].name, name);
-    strcpy(prop[*count].value, value);
-    (*count)++;
+    prop_t p;
+    strcpy(p.name, name);
+    strcpy(p.value, value);
+    prop->push_back(p);
     return 0;
 }
 
 const char *devprop(const device_t *d, const char *name)
 {
-    for (int i = 0; i < d->nprops; i++)
-        if (strcmp(d->prop[i].name, name) == 0)
-            return d->prop[i].value;
+    for (const prop_t &p : d->prop)
+        if (strcmp(p.name, name) == 0)
+            return p.value;
     return nullptr;
 }
 
 int setdevprop(device_t *d, const char *name, const char *value, char *err, size_t n)
 {
-    return setpropin(d->prop, &d->nprops, name, value, err, n);
+    return setpropin(&d->prop, name, value, err, n);
 }
 
 int setcableprop(cable_t *c, const char *name, const char *value, char *err, size_t n)
 {
-    return setpropin(c->prop, &c->nprops, name, value, err, n);
+    return setpropin(&c->prop, name, value, err, n);
 }
 
 int addcable(inventory_t *inv, const char *a, const char *b, const char *where, char *err, size_t n)
@@ -126,7 +127,7 @@ int addcable(inventory_t *inv, const char *a, const char *b, const char *where, 
     }
     inv->cable.emplace_back();
     cable_t *c = &inv->cable.back();
-    memset(c, 0, sizeof *c);
+    c->label[0] = '\0';
     strcpy(c->aname, a);
     strcpy(c->bname, b);
     c->a = c->b = -1;
@@ -151,7 +152,7 @@ void resolvecables(inventory_t *inv)
             continue;
         }
         if (kept != i)
-            inv->cable[kept] = c;
+            inv->cable[kept] = std::move(c);
         kept++;
     }
     inv->cable.resize(kept);

@@ -20,8 +20,7 @@ struct device_t {
     char type[FIELDLEN];   // role, kind or type as the inventory says it
     char site[FIELDLEN];   // empty: the top map
     char label[FIELDLEN];  // text under the object; empty: the name
-    prop_t prop[MAXPROPS]; // further fields, in the order first seen
-    int nprops;
+    std::vector<prop_t> prop;  // further fields, in the order first seen; at most MAXPROPS
     char where[FIELDLEN];  // file (and line) that named it first, for warnings
 };
 
@@ -38,8 +37,7 @@ struct cable_t {
     char where[FIELDLEN];  // file (and line) of the cable, for warnings
     char label[FIELDLEN];
     cablestyle_t style;
-    prop_t prop[MAXPROPS];
-    int nprops;
+    std::vector<prop_t> prop;  // at most MAXPROPS
 };
 
 struct inventory_t {
