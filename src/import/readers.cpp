@@ -51,6 +51,11 @@ int readinventoryfile(const char *path, inventory_t *inv, char *err, size_t n)
     std::string data;
     if (readwholefile(path, &data, err, n) < 0)
         return -1;
+    return readinventorybytes(path, data, inv, err, n);
+}
+
+int readinventorybytes(const char *path, const std::string &data, inventory_t *inv, char *err, size_t n)
+{
     char first = firstbyte(data);
     if (first == '{' || first == '[')
         return readjsonfile(path, data, inv, err, n);

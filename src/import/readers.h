@@ -12,6 +12,8 @@
 // Reads file `path`, recognised by its content: JSON of lldpctl or of the
 // NetBox API, a containerlab topology (YAML), or CSV of devices or links.
 int readinventoryfile(const char *path, inventory_t *inv, char *err, size_t n);
+// The same for the bytes of file `path` already read.
+int readinventorybytes(const char *path, const std::string &data, inventory_t *inv, char *err, size_t n);
 
 // CSV (RFC 4180) with a header row: a devices table (a `name` column) or a
 // links table (`a` and `b` columns).
