@@ -781,15 +781,47 @@ TEST_F(Import, TheProgramReportsOnStandardOutputAndReimportsIntoTheFile)
               "devices: 22 added, 0 kept, 0 moved by layout, 0 removed\n"
               "links: 21 added, 0 kept, 0 removed\n"
               "maps: 4 (laid out: Toplevel neato, HQ dot, Lab dot, Dorm dot)\n");
-    EXPECT_EQ(readall(dir + "/campus.map").compare(0, 8, "V1.9c   "), 0);
+    std::string first = readall(dir + "/campus.map");
+    EXPECT_EQ(first.compare(0, 8, "V1.9c   "), 0);
+    // The properties go with the file: a re-import of the same inventory
+    // finds everything and writes the same bytes.
+    t = importtool({"--into", "campus.map", fixture("campus-devices.csv"), fixture("campus-links.csv"), "again.map"},
+                   dir);
+    EXPECT_EQ(t.r.status, 0) << t.r.errors;
+    EXPECT_EQ(t.r.output,
+              "devices: 0 added, 22 kept, 0 moved by layout, 0 removed\n"
+              "links: 0 added, 21 kept, 0 removed\n"
+              "maps: 4\n");
+    EXPECT_EQ(readall(dir + "/again.map"), first);
+}
+
+TEST_F(Import, TheProgramKeepsObjectsMovedByHandInTheEditorsFile)
+{
+    std::string dir = makescratchdir();
+    toolrun_t t = importtool({fixture("campus-devices.csv"), fixture("campus-links.csv"), "campus.map"}, dir);
+    ASSERT_EQ(t.r.status, 0) << t.r.errors;
     ASSERT_EQ(loadmap((dir + "/campus.map").c_str()), 0);
-    EXPECT_EQ(nummaps, 4);
-    EXPECT_STREQ(map[1].name, "HQ");
-    EXPECT_EQ(map[1].numobjects, 6);
-    int children = 0;
-    for (int i = 0; i < map[0].numobjects; i++)
-        children += map[0].obj[i].child >= 1;
-    EXPECT_EQ(children, 3);
+    movebyhand(findobject("hq-acc1"), 300, 150);
+    movebyhand(findobject("hq-srv1"), 210, 120);
+    std::map<std::string, pos_t> before = positions();
+    ASSERT_EQ(savedocument((dir + "/campus.map").c_str()), 0);
+    writefile(dir + "/devices.csv", readall(fixture("campus-devices.csv")) + "hq-acc4,access,HQ,,A-203,R3\n");
+    writefile(dir + "/links.csv", readall(fixture("campus-links.csv")) + "hq-dist1,hq-acc4,,,,,,10G\n");
+    t = importtool({"--into", "campus.map", "devices.csv", "links.csv", "campus.map"}, dir);
+    EXPECT_EQ(t.r.status, 0) << t.r.errors;
+    EXPECT_EQ(t.r.output,
+              "devices: 1 added, 22 kept, 0 moved by layout, 0 removed\n"
+              "links: 1 added, 21 kept, 0 removed\n"
+              "maps: 4 (laid out: HQ neato)\n");
+    ASSERT_EQ(loadmap((dir + "/campus.map").c_str()), 0);
+    std::map<std::string, pos_t> after = positions();
+    for (auto &b : before) {
+        EXPECT_EQ(after[b.first].x, b.second.x) << b.first;
+        EXPECT_EQ(after[b.first].y, b.second.y) << b.first;
+    }
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(findobject("hq-acc4").map, mapnamed("HQ"));
+    EXPECT_EQ(tidyfault(), "");
 }
 
 TEST_F(Import, TheProgramRefusesBadInputsAndArgumentsWritingNothing)

@@ -58,40 +58,11 @@ static void indexdocument(docindex_t *ix)
         }
 }
 
-// Everything a deleted item carried, to put back on the items that stay.
-struct propsnap_t {
-    std::vector<std::vector<prop_t>> obj, link;
-};
-
-static void snapprops(int m, propsnap_t *s)
-{
-    s->obj.assign(map[m].numobjects, {});
-    s->link.assign(map[m].numlinks, {});
-    for (int i = 0; i < map[m].numobjects; i++)
-        for (int k = 0; k < propcount(m, T_OBJECT, i); k++)
-            s->obj[i].push_back(*propat(m, T_OBJECT, i, k));
-    for (int i = 0; i < map[m].numlinks; i++)
-        for (int k = 0; k < propcount(m, T_LINK, i); k++)
-            s->link[i].push_back(*propat(m, T_LINK, i, k));
-}
-
-static void putprops(int m, int kind, int i, const std::vector<prop_t> &p)
-{
-    for (const prop_t &q : p)
-        setprop(m, kind, i, q.name, q.value);
-}
-
 // Deletes objects and links of map m (an object with its links and its
-// labels); the properties of the items that stay go with them to their new
-// numbers.
-static void deleteitems(int m, const std::vector<char> &objgone, std::vector<char> linkgone)
+// labels); properties follow their items to their new numbers.
+static void deleteitems(int m, const std::vector<char> &objgone, const std::vector<char> &linkgone)
 {
     const map_t *mp = &map[m];
-    for (int l = 0; l < mp->numlinks; l++)
-        if (objgone[mp->olink[l].srcobj] || objgone[mp->olink[l].dstobj])
-            linkgone[l] = 1;
-    propsnap_t s;
-    snapprops(m, &s);
     int keep = curmap;
     changemap(m);
     for (int l = mp->numlinks - 1; l >= 0; l--)
@@ -101,13 +72,6 @@ static void deleteitems(int m, const std::vector<char> &objgone, std::vector<cha
         if (objgone[i])
             deletething(i, T_OBJECT);
     changemap(keep);
-    clearmapprops(m);
-    for (int i = 0, to = 0; i < (int)s.obj.size(); i++)
-        if (!objgone[i])
-            putprops(m, T_OBJECT, to++, s.obj[i]);
-    for (int l = 0, to = 0; l < (int)s.link.size(); l++)
-        if (!linkgone[l])
-            putprops(m, T_LINK, to++, s.link[l]);
 }
 
 // A deleted device that comes back in another map.
@@ -353,7 +317,8 @@ static int adddevices(run_t *r)
             map[m].textob[map[m].numtext - 1].y = o->h + 2;
             map[m].textob[map[m].numtext - 1].x = o->w / 2 - map[m].textob[map[m].numtext - 1].w / 2;
             clearitemprops(m, T_OBJECT, i);
-            putprops(m, T_OBJECT, i, mv->second->props);
+            for (const prop_t &q : mv->second->props)
+                setprop(m, T_OBJECT, i, q.name, q.value);
             unmark(m, T_OBJECT, i);
             r->rep->moved++;
         } else {
