@@ -793,6 +793,17 @@ TEST_F(Import, TheProgramReportsOnStandardOutputAndReimportsIntoTheFile)
               "links: 0 added, 21 kept, 0 removed\n"
               "maps: 4\n");
     EXPECT_EQ(readall(dir + "/again.map"), first);
+    // The same through the JSON text form.
+    t = importtool({fixture("campus-devices.csv"), fixture("campus-links.csv"), "campus.json"}, dir);
+    EXPECT_EQ(t.r.status, 0) << t.r.errors;
+    std::string json = readall(dir + "/campus.json");
+    EXPECT_EQ(json.rfind("{", 0), 0u);
+    EXPECT_NE(json.find("\"hq-srv1\""), std::string::npos);
+    t = importtool({"--into", "campus.json", fixture("campus-devices.csv"), fixture("campus-links.csv"), "again.json"},
+                   dir);
+    EXPECT_EQ(t.r.status, 0) << t.r.errors;
+    EXPECT_EQ(t.r.output.rfind("devices: 0 added, 22 kept, 0 moved by layout, 0 removed\n", 0), 0u) << t.r.output;
+    EXPECT_EQ(readall(dir + "/again.json"), json);
 }
 
 TEST_F(Import, TheProgramKeepsObjectsMovedByHandInTheEditorsFile)
