@@ -651,6 +651,35 @@ TEST_F(Import, MapsOverTheirLimitsAreRefusedNamingTheSiteAndHowMany)
     }
 }
 
+TEST_F(Import, TheLayoutAskedForIsTheOneUsedAndLargeMapsTakeSfdp)
+{
+    struct {
+        std::vector<std::string> files;
+        int layout, want;
+    } cases[] = {
+        {{fixture("spine-leaf.clab.yml")}, LAYOUT_NEATO, LAYOUT_NEATO},
+        {{fixture("spine-leaf.clab.yml")}, LAYOUT_SFDP, LAYOUT_SFDP},
+        {{fixture("core-sw1.json"), fixture("dist-sw2.json")}, LAYOUT_DOT, LAYOUT_DOT},
+    };
+    for (auto &c : cases) {
+        SetUp();
+        importreport_t rep;
+        ASSERT_EQ(run(c.files, &rep, c.layout), "");
+        EXPECT_EQ(rep.method[0], c.want);
+        EXPECT_EQ(tidyfault(), "") << layoutname(c.layout);
+    }
+    SetUp();
+    inventory_t inv = generated(1, SFDPNODES + 50, 300);
+    importopts_t o{LAYOUT_AUTO, FALSE, "2027-01-02"};
+    importreport_t rep;
+    char err[ERRLEN] = "";
+    ASSERT_EQ(importinventory(&inv, &o, &rep, err, sizeof err), 0) << err;
+    EXPECT_EQ(rep.method[1], LAYOUT_SFDP);
+    EXPECT_EQ(map[1].numobjects, SFDPNODES + 50);
+    EXPECT_EQ(tidyfault(), "");
+    EXPECT_EQ(linkfault(), "");
+}
+
 struct badinput_t {
     const char *file;     // name, which picks the reader by its ending no more than by content
     const char *content;
