@@ -357,7 +357,8 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
         const char *program, *page;
         std::set<std::string> options;
     } usages[] = {
-        {"bin/kelvane-export", "man1/kelvane-export.1", {"-a", "-f", "-m", "--site", "--text"}},
+        {"bin/kelvane-export", "man1/kelvane-export.1",
+         {"-a", "-f", "-m", "--site", "--text", "--refresh", "--live", "--interval"}},
         {"bin/kelvane-import", "man1/kelvane-import.1", {"--layout", "--types", "--into", "--prune", "--list-types"}},
     };
     for (auto &u : usages) {
