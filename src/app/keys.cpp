@@ -192,13 +192,8 @@ static void finishsearch()
 }
 static void finishrename()
 {
-    map_t *m = &map[curmap];
-    snprintf(m->name, sizeof m->name, "%s", text);
-    setmod(TRUE);
+    renamemap(text);
     changestate(S_NONE);
-    setinfo(255);
-    setstatus("Map #%d renamed to '%s'.", curmap, m->name);
-    drawmap(TRUE);
 }
 
 struct finisher_t {
@@ -496,29 +491,6 @@ static void cmdgoback(const keypress_t &)
 static void cmdpageup(const keypress_t &) { scrollobox(-4); }
 static void cmdpagedown(const keypress_t &) { scrollobox(4); }
 
-static void deleteselectedpoint()
-{
-    map_t *m = cur();
-    int l = m->selecteditem;
-    if (l < 0 || l >= m->numlinks)
-        return;
-    link_t *lk = &m->olink[l];
-    int n = lk->npoints < 0 ? 0 : lk->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : lk->npoints;
-    int p = m->selectedlinkpoint;
-    if (p < 0 || p >= n)
-        return;
-    deletelinkpoint(l, p);
-    if (lk->npoints > 0) {
-        if (m->selectedlinkpoint >= lk->npoints)
-            m->selectedlinkpoint = lk->npoints - 1;
-    } else {
-        m->selectedlinkpoint = -1;
-        m->selecteditemtype = T_LINK;
-    }
-    setmod(TRUE);
-    setstatus("Deleted link #%d point #%d.", l, m->selectedlinkpoint);
-    drawmap(TRUE);
-}
 static void cmddelete(const keypress_t &)
 {
     if (readonly)

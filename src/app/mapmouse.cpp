@@ -325,41 +325,8 @@ static const char *matchabort(int s)
                                                                         : "Y position match mode aborted.";
 }
 
-static void matchobjects(int s, int c)
-{
-    map_t *m = cur();
-    mapobject_t *so = &m->obj[s];
-    const mapobject_t *co = &m->obj[c];
-    switch (state) {
-    case S_MATCHSIZE:
-        so->w = co->w;
-        so->h = co->h;
-        for (int i = 0; i < m->numlinks && i < MAXLINKS; i++) {
-            link_t *l = &m->olink[i];
-            if (l->srcobj == s) {
-                l->srcxoff = co->w / 2;
-                l->srcyoff = co->h / 2;
-            }
-            if (l->dstobj == s) {
-                l->dstxoff = co->w / 2;
-                l->dstyoff = co->h / 2;
-            }
-        }
-        changestate(S_NONE);
-        setstatus("Object #%d resized to match object #%d.", s, c);
-        break;
-    case S_MATCHX:
-        so->x = clampint((long long)co->x + co->w / 2 - so->w / 2);
-        changestate(S_NONE);
-        setstatus("Object #%d X relocated to match object #%d.", s, c);
-        break;
-    case S_MATCHY:
-        so->y = clampint((long long)co->y + co->h / 2 - so->h / 2);
-        changestate(S_NONE);
-        setstatus("Object #%d Y relocated to match object #%d.", s, c);
-        break;
-    }
-}
+// The match the state asks for.
+static int matchkind(int s) { return s == S_MATCHSIZE ? MATCH_SIZE : s == S_MATCHX ? MATCH_X : MATCH_Y; }
 
 // Width of a text item's text at point size `size` (held to 1..99).
 static int textwidth(const char *s, int size)
@@ -370,47 +337,11 @@ static int textwidth(const char *s, int size)
     return w;
 }
 
-static void matchtexts(int s, int c)
+static void matchtexts(int s, int c, int how)
 {
-    map_t *m = cur();
-    text_t *st = &m->textob[s];
-    const text_t *ct = &m->textob[c];
-    // Positions are compared on the map: an anchored item's x, y are offsets.
-    long long sx, sy, cx, cy;
-    textcorner(st, &sx, &sy);
-    textcorner(ct, &cx, &cy);
-    long long ax = sx - st->x, ay = sy - st->y;
-    switch (state) {
-    case S_MATCHSIZE:
-        st->h = ct->h;
-        st->w = textwidth(st->text, st->h);
-        changestate(S_NONE);
-        setstatus("Text #%d resized to match text #%d.", s, c);
-        break;
-    case S_MATCHX: {
-        long long x = cx + ct->w / 2 - st->w / 2;
-        if (x <= 0)
-            x = 1;
-        if (x + st->w > m->width)
-            x = (long long)m->width - st->w;
-        st->x = clampint(x - ax);
-        changestate(S_NONE);
-        setstatus("Text #%d X relocated to match text #%d.", s, c);
-        break;
-    }
-    case S_MATCHY: {
-        int hs = fontheight(st->h), hc = fontheight(ct->h);
-        long long y = cy + hc / 2 - hs / 2;
-        if (y <= 0)
-            y = 1;
-        if (y + hs > m->height)
-            y = (long long)m->height - hs - 1;
-        st->y = clampint(y - ay);
-        changestate(S_NONE);
-        setstatus("Text #%d Y relocated to match text #%d.", s, c);
-        break;
-    }
-    }
+    const text_t *st = &cur()->textob[s], *ct = &cur()->textob[c];
+    textfit_t fit = {textwidth(st->text, ct->h), fontheight(st->h), fontheight(ct->h)};
+    matchtext(s, c, how, &fit);
 }
 
 static void releasematch(int mx, int my)
@@ -432,12 +363,12 @@ static void releasematch(int mx, int my)
         drawstatusbar();
         return;
     }
+    int how = matchkind(state);
+    changestate(S_NONE);
     if (matchtype == T_OBJECT)
-        matchobjects(s, c);
+        matchobject(s, c, how);
     else
-        matchtexts(s, c);
-    setmod(TRUE);
-    drawmap(TRUE);
+        matchtexts(s, c, how);
 }
 
 static void releaseflows(int mx, int my)
@@ -452,65 +383,26 @@ static void releaseflows(int mx, int my)
         drawmap(TRUE);
         return;
     }
-    toggleflow(id, type);
-    setmod(TRUE);
-    setinfo(255);
-    setstatus("%s #%d traffic flow status = %s.", typedesc[type], id, isflow(id, type) ? "TRUE" : "FALSE");
-    drawmap(TRUE);
-}
-
-// An item colour replaced by fgcol, keeping the item's flow mark.
-static void recolour(SDL_Color *c, int flow)
-{
-    *c = fgcol;
-    c->unused = (Uint8)(flow ? c->unused | COL_FLOW : c->unused & ~COL_FLOW);
+    flipflow(id, type);
 }
 
 static void releasecolour(int x, int y)
 {
-    map_t *m = cur();
-    int sel = m->selecteditem, type = m->selecteditemtype;
     SDL_Color col = {0, 0, 0, 0};
     if (screen && x >= 0 && y >= 0 && x < screen->w && y < screen->h)
         getcolor(screen, x, y, &col);
-    if (state == S_PICKFILLCOL) {
-        objfillcol.r = col.r, objfillcol.g = col.g, objfillcol.b = col.b;
-        objfillcol.unused |= COL_SET;
-        if (type == T_OBJECT && validobj(sel)) {
-            m->obj[sel].fillcol = objfillcol;
-            m->obj[sel].fillcol.unused |= COL_SET;
-            setmod(TRUE);
-            setstatus("Fill colour of object #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
-        } else {
-            setstatus("Fill colour selected: R=%d,G=%d,B=%d", col.r, col.g, col.b);
-        }
-    } else {
-        fgcol.r = col.r, fgcol.g = col.g, fgcol.b = col.b;
-        if (type == T_LINK && validlink(sel)) {
-            recolour(&m->olink[sel].col, isflow(sel, T_LINK));
-            setmod(TRUE);
-            setstatus("Colour of link #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
-        } else if (type == T_TEXT && validtext(sel)) {
-            recolour(&m->textob[sel].c, isflow(sel, T_TEXT));
-            setmod(TRUE);
-            setstatus("Colour of text item #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
-        } else {
-            setstatus("Foreground colour selected: R=%d,G=%d,B=%d", col.r, col.g, col.b);
-        }
-    }
+    if (state == S_PICKFILLCOL)
+        takefillcol(col);
+    else
+        takefgcol(col);
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
-static void setchild(int child, const char *msg)
+static void linkchild(int child, const char *msg)
 {
-    map_t *m = cur();
-    m->obj[m->selecteditem].child = child;
-    setstatus("%s", msg);
-    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
-    setmod(TRUE);
+    setchild(child, msg);
     changestate(S_NONE);
-    drawmap(TRUE);
 }
 
 static void releasemaplist(int y)
@@ -526,7 +418,7 @@ static void releasemaplist(int y)
     int r = (y - 50) / 20 - 1;
     if (r == -1) {
         if (objsel)
-            setchild(-1, "Map link removed.");
+            linkchild(-1, "Map link removed.");
         return;
     }
     long long mnum = (long long)r + maplistpos;
@@ -541,7 +433,7 @@ static void releasemaplist(int y)
         setstatus("%s", "ERROR: Cannot link to current map!");
         drawstatusbar();
     } else {
-        setchild((int)mnum, "Map link created.");
+        linkchild((int)mnum, "Map link created.");
     }
 }
 

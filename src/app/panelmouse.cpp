@@ -9,6 +9,7 @@
 #include "doc/copypaste.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
+#include "doc/items.h"
 #include "doc/linkstyle.h"
 #include "live/state.h"
 #include "manip/drag.h"
@@ -30,10 +31,10 @@ int rollover = FALSE;
 
 #define BOXTEXTSIZE 10  // the map box's point size
 
-// Bands of the link style button, from its top.
-#define BAND_THICKNESS 0
-#define BAND_STYLE 1
-#define BAND_ARROW 2
+// Bands of the link style button, from its top: the parts of a style word.
+#define BAND_THICKNESS PART_THICKNESS
+#define BAND_STYLE PART_PATTERN
+#define BAND_ARROW PART_ARROW
 
 static int cellpitch(const panel_t *p) { return p->gridsize + 3; }
 
@@ -131,19 +132,6 @@ const char *toolhint(int s, int band)
 
 static map_t *cur() { return &map[curmap]; }
 
-static int selected(int type)
-{
-    const map_t *m = cur();
-    if (m->selecteditemtype != type || m->selecteditem < 0)
-        return FALSE;
-    switch (type) {
-    case T_OBJECT: return m->selecteditem < m->numobjects;
-    case T_LINK: return m->selecteditem < m->numlinks;
-    case T_TEXT: return m->selecteditem < m->numtext;
-    default: return FALSE;
-    }
-}
-
 static void refuse(const char *msg)
 {
     seterror(255);
@@ -151,79 +139,9 @@ static void refuse(const char *msg)
     drawstatusbar();
 }
 
-static void applyfgcol()
-{
-    if (readonly)
-        return;
-    map_t *m = cur();
-    int sel = m->selecteditem;
-    SDL_Color *c;
-    if (selected(T_LINK)) {
-        c = &m->olink[sel].col;
-    } else if (selected(T_TEXT)) {
-        c = &m->textob[sel].c;
-    } else {
-        seterror(255);
-        setstatus("%s", "No object selected! (use RMB to select new foreground colour)");
-        return;
-    }
-    int flow = isflow(sel, m->selecteditemtype);
-    *c = fgcol;
-    if (flow)
-        c->unused |= COL_FLOW;
-    setmod(TRUE);
-    if (m->selecteditemtype == T_LINK)
-        setstatus("Colour of link #%d changed to R=%d,G=%d,B=%d", sel, fgcol.r, fgcol.g, fgcol.b);
-    else
-        setstatus("Colour of text item #%d changed to R=%d,G=%d,B=%d", sel, fgcol.r, fgcol.g, fgcol.b);
-}
-
-static void applyfillcol()
-{
-    if (readonly)
-        return;
-    map_t *m = cur();
-    if (!selected(T_OBJECT)) {
-        seterror(255);
-        setstatus("%s", "No object selected! (use RMB to select new fill colour)");
-        return;
-    }
-    int sel = m->selecteditem;
-    m->obj[sel].fillcol = objfillcol;
-    setmod(TRUE);
-    if (objfillcol.unused & COL_SET)
-        setstatus("Fill colour of object #%d changed to R=%d,G=%d,B=%d", sel, objfillcol.r, objfillcol.g,
-                  objfillcol.b);
-    else
-        setstatus("Fill colour of object #%d removed.", sel);
-}
-
-static void applylinkdefault(int band)
-{
-    if (readonly)
-        return;
-    map_t *m = cur();
-    if (!selected(T_LINK)) {
-        refuse("No link selected!");
-        return;
-    }
-    int *st = &m->olink[m->selecteditem].style;
-    int thick = *st & 0xff, pattern = (*st >> 8) & 0xff, arrow = (*st >> 16) & 0xff;
-    if (band == BAND_THICKNESS)
-        thick = defthickness;
-    else if (band == BAND_STYLE)
-        pattern = defstyle;
-    else
-        arrow = defarrow;
-    *st = arrow << 16 | pattern << 8 | thick;
-    setmod(TRUE);
-    drawmap(TRUE);
-    drawstatusbar();
-}
-
 static void startmatch(int newstate)
 {
-    if (readonly || !(selected(T_OBJECT) || selected(T_TEXT)))
+    if (readonly || !(isselected(T_OBJECT) || isselected(T_TEXT)))
         return;
     matchtype = cur()->selecteditemtype;
     changestate(newstate);
@@ -272,7 +190,7 @@ static void lflows(int)
 
 static void ldrill(int)
 {
-    if (!selected(T_OBJECT)) {
+    if (!isselected(T_OBJECT)) {
         refuse("Cannot drill down - no object selected!");
         return;
     }
@@ -283,7 +201,7 @@ static void lmaplink(int)
 {
     if (readonly)
         return;
-    if (!selected(T_OBJECT)) {
+    if (!isselected(T_OBJECT)) {
         refuse("Cannot create map link - no object selected!");
         return;
     }
@@ -302,7 +220,7 @@ static void lsave(int) { openprompt(S_SAVE); }
 
 static void rchangetype(int)
 {
-    if (!selected(T_OBJECT)) {
+    if (!isselected(T_OBJECT)) {
         refuse("Must select an object to change the type of first!");
         return;
     }
@@ -313,7 +231,7 @@ static void redittext(int)
 {
     if (state != S_NONE || readonly)
         return;
-    if (!selected(T_TEXT)) {
+    if (!isselected(T_TEXT)) {
         refuse("Cannot edit text - no text item selected!");
         return;
     }
@@ -400,19 +318,9 @@ static void pickblackfg()
     drawmap(TRUE);
 }
 
-static void removefill()
+static void removefillcol()
 {
-    objfillcol = black;
-    objfillcol.unused &= ~COL_SET;
-    map_t *m = cur();
-    if (selected(T_OBJECT) && !readonly) {
-        m->obj[m->selecteditem].fillcol = objfillcol;
-        m->obj[m->selecteditem].fillcol.unused = 0;
-        setmod(TRUE);
-        setstatus("Fill colour of object #%d removed.", m->selecteditem);
-    } else {
-        setstatus("%s", "Fill colour removed.");
-    }
+    removefill();
     changestate(S_NONE);
     drawmap(TRUE);
 }
@@ -431,7 +339,7 @@ static void toolboxlrelease(int x, int y)
     if (state == S_PICKFGCOL) {
         pickblackfg();
     } else if (state == S_PICKFILLCOL) {
-        removefill();
+        removefillcol();
     } else {
         int s = toolboxbutton(x, y);
         if (s >= 0) {
@@ -465,34 +373,11 @@ void oboxpress(const SDL_MouseButtonEvent *b)
         scrollobox(amt);
 }
 
-// Library names for a type number from a file: beyond the library, its last type.
-static const char *typenameof(int t)
+// The mode ends without changestate: its message would replace the report.
+static void picktype(int t)
 {
-    if (numobjtypes <= 0)
-        return "";
-    if (t < 0)
-        t = 0;
-    if (t >= numobjtypes)
-        t = numobjtypes - 1;
-    return objtype[t].name;
-}
-
-static void changetype(int t)
-{
-    map_t *m = cur();
-    if (!selected(T_OBJECT)) {
-        refuse("ERROR: Must select an object to change the type of!");
-        return;
-    }
-    mapobject_t *o = &m->obj[m->selecteditem];
-    setstatus("Object #%d type changed from '%s' to '%s'.", m->selecteditem, typenameof(o->type),
-              typenameof(t));
-    o->type = t;
-    setmod(TRUE);
-    // The mode ends without changestate: its message would replace the report.
-    state = S_NONE;
-    drawtoolbox();
-    drawmap(TRUE);
+    if (changetype(t) == 0)
+        state = S_NONE;
 }
 
 static void oboxrelease(int x, int y)
@@ -501,7 +386,7 @@ static void oboxrelease(int x, int y)
     if (t < 0)
         return;
     if (state == S_CHANGETYPE) {
-        changetype(t);
+        picktype(t);
     } else {
         cur()->selectedtype = t;
         setstatus("Object type '%s' selected.\n", objtype[t].name);

@@ -152,6 +152,15 @@ static constexpr const char *typenames[NUMTYPEDESC] = {
     "None", "Object", "Link", "Text", "Linkpoint", "Map",
 };
 
+void resetselection(map_t *m)
+{
+    m->selecteditem = m->selecteditemtype = m->selectedlinkpoint = -1;
+    m->selectedtype = 0;
+    m->curobj = m->curlink = m->curlinkpoint = m->curtext = -1;
+    m->startx = m->starty = m->textanchor = -1;
+    m->text[0] = '\0';
+}
+
 void initmap(int mapnum)
 {
     if (mapnum < 0 || mapnum >= MAXMAPS)
@@ -163,11 +172,7 @@ void initmap(int mapnum)
     m->bgcol.r = m->bgcol.g = m->bgcol.b = 255;
     m->boxcol.r = m->boxcol.g = m->boxcol.b = 90;
     m->numthings = m->numobjects = m->numlinks = m->numtext = 0;
-    m->selecteditem = m->selecteditemtype = m->selectedlinkpoint = -1;
-    m->selectedtype = 0;
-    m->curobj = m->curlink = m->curlinkpoint = m->curtext = -1;
-    m->startx = m->starty = m->textanchor = -1;
-    m->text[0] = '\0';
+    resetselection(m);
     clearmapprops(mapnum);
     if (mapnum == 0)
         snprintf(m->name, sizeof m->name, "Toplevel");

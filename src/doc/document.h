@@ -58,6 +58,9 @@ void mapareasize(int *w, int *h);
 void fitmapextent();
 // Clamps screenx, screeny into the current map.
 void validatescreenpos();
+// No selection, no item under a drag and no entry on map m: what a map
+// holds of the interaction, as a fresh, loaded or restored map has it.
+void resetselection(map_t *m);
 // Empty map `mapnum` with its start values and default name; clears the
 // modified flag through setmod(FALSE). Item tables are left as they are.
 void initmap(int mapnum);

@@ -1,5 +1,6 @@
 #include "doc/hierarchy.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "doc/change.h"
@@ -301,4 +302,24 @@ void clearallmaps(int shift)
     snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
     markredraw(R_MAP);
     markredraw(R_TOOLBOX);
+}
+
+void setchild(int child, const char *msg)
+{
+    map_t *m = &map[curmap];
+    m->obj[m->selecteditem].child = child;
+    setstatus("%s", msg);
+    snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
+    setmod(TRUE);
+    markredraw(R_MAP);
+}
+
+void renamemap(const char *name)
+{
+    map_t *m = &map[curmap];
+    snprintf(m->name, sizeof m->name, "%s", name);
+    setmod(TRUE);
+    setinfo(255);
+    setstatus("Map #%d renamed to '%s'.", curmap, m->name);
+    markredraw(R_MAP);
 }

@@ -29,3 +29,8 @@ void deletecurrentmap(int shift);
 // Clears the whole document to one empty map (history, copy source and
 // search position too). `shift` as above; refused in the viewer.
 void clearallmaps(int shift);
+// The selected object (which must be one) leads to map `child` (-1: none);
+// `msg` becomes the message, kept as the one the pointer-over hints restore.
+void setchild(int child, const char *msg);
+// The current map is named `name` (cut to fit), with the green notice.
+void renamemap(const char *name);

@@ -8,6 +8,7 @@
 #include "doc/change.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
+#include "doc/geometry.h"
 #include "doc/grid.h"
 #include "doc/props.h"
 
@@ -262,4 +263,241 @@ void lowerselected(int amt)
     setmod(TRUE);
     setstatus("Selected item position lowered by %d (now %d of %d).", moved, pos, map[curmap].numthings);
     markredraw(R_MAP);
+}
+
+int isselected(int type)
+{
+    const map_t *m = &map[curmap];
+    if (m->selecteditemtype != type || m->selecteditem < 0)
+        return FALSE;
+    switch (type) {
+    case T_OBJECT: return m->selecteditem < m->numobjects;
+    case T_LINK: return m->selecteditem < m->numlinks;
+    case T_TEXT: return m->selecteditem < m->numtext;
+    default: return FALSE;
+    }
+}
+
+// A link end on object s aims at its centre again.
+static void centreends(map_t *m, int s, const mapobject_t *co)
+{
+    for (int i = 0; i < m->numlinks && i < MAXLINKS; i++) {
+        link_t *l = &m->olink[i];
+        if (l->srcobj == s) {
+            l->srcxoff = co->w / 2;
+            l->srcyoff = co->h / 2;
+        }
+        if (l->dstobj == s) {
+            l->dstxoff = co->w / 2;
+            l->dstyoff = co->h / 2;
+        }
+    }
+}
+
+void matchobject(int s, int c, int how)
+{
+    map_t *m = &map[curmap];
+    mapobject_t *so = &m->obj[s];
+    const mapobject_t *co = &m->obj[c];
+    switch (how) {
+    case MATCH_SIZE:
+        so->w = co->w;
+        so->h = co->h;
+        centreends(m, s, co);
+        setstatus("Object #%d resized to match object #%d.", s, c);
+        break;
+    case MATCH_X:
+        so->x = clampint((long long)co->x + co->w / 2 - so->w / 2);
+        setstatus("Object #%d X relocated to match object #%d.", s, c);
+        break;
+    case MATCH_Y:
+        so->y = clampint((long long)co->y + co->h / 2 - so->h / 2);
+        setstatus("Object #%d Y relocated to match object #%d.", s, c);
+        break;
+    }
+    setmod(TRUE);
+    markredraw(R_MAP);
+}
+
+void matchtext(int s, int c, int how, const textfit_t *fit)
+{
+    map_t *m = &map[curmap];
+    text_t *st = &m->textob[s];
+    const text_t *ct = &m->textob[c];
+    // Positions are compared on the map: an anchored item's x, y are offsets.
+    long long sx, sy, cx, cy;
+    textcorner(st, &sx, &sy);
+    textcorner(ct, &cx, &cy);
+    long long ax = sx - st->x, ay = sy - st->y;
+    switch (how) {
+    case MATCH_SIZE:
+        st->h = ct->h;
+        st->w = fit->w;
+        setstatus("Text #%d resized to match text #%d.", s, c);
+        break;
+    case MATCH_X: {
+        long long x = cx + ct->w / 2 - st->w / 2;
+        if (x <= 0)
+            x = 1;
+        if (x + st->w > m->width)
+            x = (long long)m->width - st->w;
+        st->x = clampint(x - ax);
+        setstatus("Text #%d X relocated to match text #%d.", s, c);
+        break;
+    }
+    case MATCH_Y: {
+        long long y = cy + fit->ch / 2 - fit->sh / 2;
+        if (y <= 0)
+            y = 1;
+        if (y + fit->sh > m->height)
+            y = (long long)m->height - fit->sh - 1;
+        st->y = clampint(y - ay);
+        setstatus("Text #%d Y relocated to match text #%d.", s, c);
+        break;
+    }
+    }
+    setmod(TRUE);
+    markredraw(R_MAP);
+}
+
+void flipflow(int id, int type)
+{
+    toggleflow(id, type);
+    setmod(TRUE);
+    setinfo(255);
+    setstatus("%s #%d traffic flow status = %s.", typedesc[type], id, isflow(id, type) ? "TRUE" : "FALSE");
+    markredraw(R_MAP);
+}
+
+// An item colour replaced by fgcol, keeping the item's flow mark.
+static void recolour(SDL_Color *c, int flow)
+{
+    *c = fgcol;
+    c->unused = (Uint8)(flow ? c->unused | COL_FLOW : c->unused & ~COL_FLOW);
+}
+
+void takefillcol(SDL_Color col)
+{
+    map_t *m = &map[curmap];
+    objfillcol.r = col.r, objfillcol.g = col.g, objfillcol.b = col.b;
+    objfillcol.unused |= COL_SET;
+    if (isselected(T_OBJECT) && m->selecteditem < MAXOBJECTS) {
+        int sel = m->selecteditem;
+        m->obj[sel].fillcol = objfillcol;
+        m->obj[sel].fillcol.unused |= COL_SET;
+        setmod(TRUE);
+        setstatus("Fill colour of object #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
+    } else {
+        setstatus("Fill colour selected: R=%d,G=%d,B=%d", col.r, col.g, col.b);
+    }
+}
+
+void takefgcol(SDL_Color col)
+{
+    map_t *m = &map[curmap];
+    int sel = m->selecteditem;
+    fgcol.r = col.r, fgcol.g = col.g, fgcol.b = col.b;
+    if (isselected(T_LINK) && sel < MAXLINKS) {
+        recolour(&m->olink[sel].col, isflow(sel, T_LINK));
+        setmod(TRUE);
+        setstatus("Colour of link #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
+    } else if (isselected(T_TEXT) && sel < MAXTEXT) {
+        recolour(&m->textob[sel].c, isflow(sel, T_TEXT));
+        setmod(TRUE);
+        setstatus("Colour of text item #%d changed to R=%d,G=%d,B=%d", sel, col.r, col.g, col.b);
+    } else {
+        setstatus("Foreground colour selected: R=%d,G=%d,B=%d", col.r, col.g, col.b);
+    }
+}
+
+void applyfgcol()
+{
+    if (readonly)
+        return;
+    map_t *m = &map[curmap];
+    int sel = m->selecteditem;
+    SDL_Color *c;
+    if (isselected(T_LINK)) {
+        c = &m->olink[sel].col;
+    } else if (isselected(T_TEXT)) {
+        c = &m->textob[sel].c;
+    } else {
+        seterror(255);
+        setstatus("%s", "No object selected! (use RMB to select new foreground colour)");
+        return;
+    }
+    int flow = isflow(sel, m->selecteditemtype);
+    *c = fgcol;
+    if (flow)
+        c->unused |= COL_FLOW;
+    setmod(TRUE);
+    if (m->selecteditemtype == T_LINK)
+        setstatus("Colour of link #%d changed to R=%d,G=%d,B=%d", sel, fgcol.r, fgcol.g, fgcol.b);
+    else
+        setstatus("Colour of text item #%d changed to R=%d,G=%d,B=%d", sel, fgcol.r, fgcol.g, fgcol.b);
+}
+
+void applyfillcol()
+{
+    if (readonly)
+        return;
+    map_t *m = &map[curmap];
+    if (!isselected(T_OBJECT)) {
+        seterror(255);
+        setstatus("%s", "No object selected! (use RMB to select new fill colour)");
+        return;
+    }
+    int sel = m->selecteditem;
+    m->obj[sel].fillcol = objfillcol;
+    setmod(TRUE);
+    if (objfillcol.unused & COL_SET)
+        setstatus("Fill colour of object #%d changed to R=%d,G=%d,B=%d", sel, objfillcol.r, objfillcol.g,
+                  objfillcol.b);
+    else
+        setstatus("Fill colour of object #%d removed.", sel);
+}
+
+void removefill()
+{
+    objfillcol = black;
+    objfillcol.unused &= ~COL_SET;
+    map_t *m = &map[curmap];
+    if (isselected(T_OBJECT) && !readonly) {
+        m->obj[m->selecteditem].fillcol = objfillcol;
+        m->obj[m->selecteditem].fillcol.unused = 0;
+        setmod(TRUE);
+        setstatus("Fill colour of object #%d removed.", m->selecteditem);
+    } else {
+        setstatus("%s", "Fill colour removed.");
+    }
+}
+
+// Library names for a type number from a file: beyond the library, its last type.
+static const char *typenameof(int t)
+{
+    if (numobjtypes <= 0)
+        return "";
+    if (t < 0)
+        t = 0;
+    if (t >= numobjtypes)
+        t = numobjtypes - 1;
+    return objtype[t].name;
+}
+
+int changetype(int t)
+{
+    map_t *m = &map[curmap];
+    if (!isselected(T_OBJECT)) {
+        seterror(255);
+        setstatus("%s", "ERROR: Must select an object to change the type of!");
+        markredraw(R_STATUS);
+        return -1;
+    }
+    mapobject_t *o = &m->obj[m->selecteditem];
+    setstatus("Object #%d type changed from '%s' to '%s'.", m->selecteditem, typenameof(o->type),
+              typenameof(t));
+    o->type = t;
+    setmod(TRUE);
+    markredraw(R_TOOLBOX | R_MAP);
+    return 0;
 }

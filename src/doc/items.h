@@ -5,6 +5,18 @@
 
 #define NEWTEXTSIZE 10    // point size of a new text item
 
+// What a match takes over from the item clicked.
+#define MATCH_SIZE 0
+#define MATCH_X 1
+#define MATCH_Y 2
+
+// What the fonts say of two text items being matched: the width of the
+// first one's text at the second one's size, and the line heights of both.
+struct textfit_t {
+    int w;
+    int sh, ch;
+};
+
 // TRUE when a table of `count` entries (of `limit`) has room for `more`;
 // otherwise a red notice and "ERROR: Maximum %s count (%d) exceeded." with
 // `what` and the limit. A count outside 0..limit has no room.
@@ -38,3 +50,30 @@ void deletetext(int textid);
 // stopping at the ends; reports how far it moved and where it is now.
 void raiseselected(int amt);
 void lowerselected(int amt);
+
+// TRUE when the current map's selection is an existing item of `type`
+// (T_OBJECT, T_LINK or T_TEXT).
+int isselected(int type);
+// Object s takes the size (the link ends on it centred again), or the centre
+// x or y, of object c; both are objects of the current map. Message, setmod.
+void matchobject(int s, int c, int how);
+// Text item s takes the size, or the centre x or y on the map, of text item
+// c, kept inside the map; both are text items of the current map.
+void matchtext(int s, int c, int how, const textfit_t *fit);
+// Inverts the flow bit of an item (toggleflow) with the green notice and
+// "%s #%d traffic flow status = %s."
+void flipflow(int id, int type);
+// A colour picked from the chart: the default fill colour (set) or the
+// foreground colour, given to the selected object, or link or text item.
+void takefillcol(SDL_Color col);
+void takefgcol(SDL_Color col);
+// The foreground colour given to the selected link or text item (its flow
+// mark kept); the default fill colour to the selected object. Without such a
+// selection a red notice; nothing in the viewer.
+void applyfgcol();
+void applyfillcol();
+// No default fill colour any more, and none on the selected object.
+void removefill();
+// The selected object becomes of type t: 0; -1 and a red notice when no
+// object is selected.
+int changetype(int t);

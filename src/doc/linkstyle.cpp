@@ -128,3 +128,51 @@ void deletelinkpoint(int linkid, int point)
     setstatus("Deleted link #%d point #%d.", linkid, next);
     markredraw(R_MAP);
 }
+
+void deleteselectedpoint()
+{
+    map_t *m = &map[curmap];
+    int l = m->selecteditem;
+    if (l < 0 || l >= m->numlinks)
+        return;
+    link_t *lk = &m->olink[l];
+    int n = lk->npoints < 0 ? 0 : lk->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : lk->npoints;
+    int p = m->selectedlinkpoint;
+    if (p < 0 || p >= n)
+        return;
+    deletelinkpoint(l, p);
+    if (lk->npoints > 0) {
+        if (m->selectedlinkpoint >= lk->npoints)
+            m->selectedlinkpoint = lk->npoints - 1;
+    } else {
+        m->selectedlinkpoint = -1;
+        m->selecteditemtype = T_LINK;
+    }
+    setmod(TRUE);
+    setstatus("Deleted link #%d point #%d.", l, m->selectedlinkpoint);
+    markredraw(R_MAP);
+}
+
+void applylinkdefault(int part)
+{
+    if (readonly)
+        return;
+    map_t *m = &map[curmap];
+    if (!isselected(T_LINK)) {
+        seterror(255);
+        setstatus("%s", "No link selected!");
+        markredraw(R_STATUS);
+        return;
+    }
+    int *st = &m->olink[m->selecteditem].style;
+    int thick = *st & 0xff, pattern = (*st >> 8) & 0xff, arrow = (*st >> 16) & 0xff;
+    if (part == PART_THICKNESS)
+        thick = defthickness;
+    else if (part == PART_PATTERN)
+        pattern = defstyle;
+    else
+        arrow = defarrow;
+    *st = arrow << 16 | pattern << 8 | thick;
+    setmod(TRUE);
+    markredraw(R_MAP | R_STATUS);
+}

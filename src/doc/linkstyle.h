@@ -27,3 +27,15 @@ int findpointpos(const link_t *l, int px, int py);
 // selection, the selection moves to a neighbouring point, or to the link
 // when none remain. Message, modified, map redrawn.
 void deletelinkpoint(int linkid, int point);
+// Deletes the selected point of the selected link (selection T_LINKPOINT);
+// the selection moves to the point before it, or to the link when none is
+// left. Nothing without a valid point selected.
+void deleteselectedpoint();
+
+// Parts of a style word, as the link style button's bands name them.
+#define PART_THICKNESS 0
+#define PART_PATTERN 1
+#define PART_ARROW 2
+// The selected link takes the default of one part of its style (thickness,
+// pattern or arrowheads); a red notice when no link is selected.
+void applylinkdefault(int part);

@@ -141,11 +141,7 @@ static void copycontent(map_t *dst, const map_t *src)
 
 static void resetfields(map_t *m)
 {
-    m->selecteditem = m->selecteditemtype = m->selectedlinkpoint = -1;
-    m->selectedtype = 0;
-    m->curobj = m->curlink = m->curlinkpoint = m->curtext = -1;
-    m->startx = m->starty = m->textanchor = -1;
-    m->text[0] = '\0';
+    resetselection(m);
     for (int t = 0; t < NUMTABLES; t++)
         *countof(m, t) = 0;
 }

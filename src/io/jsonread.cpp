@@ -451,7 +451,7 @@ static void takestaged(map_t *m, const map_t *s)
     memcpy(m->olink, s->olink, sizeof(link_t) * (size_t)s->numlinks);
     memcpy(m->obj, s->obj, sizeof(mapobject_t) * (size_t)s->numobjects);
     memcpy(m->textob, s->textob, sizeof(text_t) * (size_t)s->numtext);
-    resetdragfields(m);
+    resetselection(m);
     normalisemap(m);
 }
 

@@ -73,15 +73,6 @@ int checktext(int mapnum, int i, int anchor, const counts_t *c, char *reason)
     return 0;
 }
 
-void resetdragfields(map_t *m)
-{
-    m->selecteditem = m->selecteditemtype = m->selectedlinkpoint = -1;
-    m->selectedtype = 0;
-    m->curobj = m->curlink = m->curlinkpoint = m->curtext = -1;
-    m->startx = m->starty = m->textanchor = -1;
-    m->text[0] = '\0';
-}
-
 static void normaliseflag(SDL_Color *c)
 {
     if (c->unused == 99)

@@ -25,8 +25,7 @@ int checkobject(int mapnum, int i, int child, int nummapsinfile, char *reason);
 // Text item i is free (-1) or anchored to an existing object.
 int checktext(int mapnum, int i, int anchor, const counts_t *c, char *reason);
 
-// What every load does to a map it took in: the selection and drag fields
-// reset, links of style 0 made solid lines of thickness 1, the flag bytes
-// 'c' and 'd' of some versions read as 0 and 1, every text ended in its buffer.
-void resetdragfields(map_t *m);
+// What every load does to a map it took in besides resetselection: links of
+// style 0 made solid lines of thickness 1, the flag bytes 'c' and 'd' of
+// some versions read as 0 and 1, every text ended in its buffer.
 void normalisemap(map_t *m);

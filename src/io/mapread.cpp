@@ -404,7 +404,7 @@ static const Uint8 *takesection(const Uint8 *b, map_t *m, int oldlayout)
     m->numobjects = c.objects;
     m->numlinks = c.links;
     m->numtext = c.texts;
-    resetdragfields(m);
+    resetselection(m);
     b += MAPHEADERLEN;
     memcpy(m->name, b, (size_t)c.namelen);
     m->name[c.namelen] = '\0';
