@@ -16,6 +16,7 @@
 #include "doc/document.h"
 #include "panels/statusbar.h"
 #include "support/navfixture.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 #include "view/viewport.h"
 
@@ -72,14 +73,7 @@ inline int addobj(int x, int y, int w, int h, int type = SQUARE)
 
 inline int addtext(const char *s, int x, int y, int size, int anchor = -1)
 {
-    int i = m()->numtext++;
-    text_t *t = &m()->textob[i];
-    memset(t, 0, sizeof *t);
-    snprintf(t->text, sizeof t->text, "%s", s);
-    t->x = x, t->y = y, t->h = size, t->c = black, t->anchor = anchor;
-    t->w = 8 * (int)strlen(s);
-    m()->thing[m()->numthings++] = {i, T_TEXT};
-    return i;
+    return appendtext(m(), s, x, y, size, black, anchor);
 }
 
 inline int addlink(int src, int sx, int sy, int dst, int dx, int dy, std::initializer_list<xy_t> pts = {})
@@ -111,16 +105,7 @@ inline void release(int x, int y, int button = SDL_BUTTON_LEFT)
     oldticks = SDL_GetTicks() - 10000;
 }
 
-inline void motion(int x, int y)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = (Uint16)x;
-    e.motion.y = (Uint16)y;
-    sendevent(e);
-}
+inline void motion(int x, int y) { sendevent(motionevent(x, y)); }
 
 inline void drag(int x1, int y1, int x2, int y2, int button = SDL_BUTTON_LEFT)
 {
@@ -136,17 +121,7 @@ inline void click(int x, int y, int button = SDL_BUTTON_LEFT)
     release(x, y, button);
 }
 
-inline void key(SDLKey sym, Uint16 unicode = 0)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    sendevent(e);
-}
+inline void key(SDLKey sym, Uint16 unicode = 0) { sendevent(keyevent(sym, unicode)); }
 
 // The status line as the bar shows it (drawing drops one trailing newline).
 inline std::string status()

@@ -6,6 +6,7 @@
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "raster/walk.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 #include "view/hittest.h"
 
@@ -21,13 +22,13 @@ int addobj(int x, int y, int w, int h)
     return i;
 }
 
+// A text item of the width given, whatever its text.
 int addtext(int x, int y, int w, int size, int anchor = -1)
 {
-    int i = m()->numtext++;
-    text_t *t = &m()->textob[i];
-    snprintf(t->text, sizeof t->text, "t%d", i);
-    t->x = x, t->y = y, t->w = w, t->h = size, t->c = black, t->anchor = anchor;
-    m()->thing[m()->numthings++] = {i, T_TEXT};
+    char s[16];
+    snprintf(s, sizeof s, "t%d", m()->numtext);
+    int i = appendtext(m(), s, x, y, size, black, anchor);
+    m()->textob[i].w = w;
     return i;
 }
 

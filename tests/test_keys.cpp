@@ -19,26 +19,17 @@
 #include "manip/textdrag.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
 
 namespace {
-// A key press as SDL delivers it: symbol, translation and modifiers.
-SDL_Event keyevent(int sym, int unicode, int mods = KMOD_NONE)
+void press(int sym, int unicode, int mods = KMOD_NONE)
 {
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = (SDLKey)sym;
-    e.key.keysym.unicode = (Uint16)unicode;
-    e.key.keysym.mod = (SDLMod)mods;
-    return e;
+    sendevent(keyevent((SDLKey)sym, (Uint16)unicode, (SDLMod)mods));
 }
-void press(int sym, int unicode, int mods = KMOD_NONE) { sendevent(keyevent(sym, unicode, mods)); }
 // A character key: its symbol is the lower-case character where there is one.
 void typechar(char c)
 {
@@ -52,16 +43,7 @@ void typetext(const char *s)
 }
 void ret() { press(SDLK_RETURN, '\r'); }
 // The pointer moved to window point (x, y), as the loop handles it.
-void pointto(int x, int y)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = (Uint16)x;
-    e.motion.y = (Uint16)y;
-    sendevent(e);
-}
+void pointto(int x, int y) { sendevent(motionevent(x, y)); }
 
 // The message as the bar shows it, without the trailing newline.
 std::string shown()
@@ -91,21 +73,7 @@ int addobject(int type, int x, int y, int w = 30, int h = 30)
 
 int addtext(const char *s, int x, int y, int size = 10, int anchor = -1)
 {
-    map_t *m = &map[curmap];
-    int n = m->numtext++;
-    m->textob[n] = {};
-    snprintf(m->textob[n].text, TEXTLEN, "%s", s);
-    m->textob[n].x = x;
-    m->textob[n].y = y;
-    m->textob[n].h = size;
-    m->textob[n].anchor = anchor;
-    int w = 0, h = 0;
-    TTF_SizeText(fontat(size), s, &w, &h);
-    m->textob[n].w = w;
-    m->thing[m->numthings].id = n;
-    m->thing[m->numthings].type = T_TEXT;
-    m->numthings++;
-    return n;
+    return appendtext(&map[curmap], s, x, y, size, SDL_Color{0, 0, 0, 0}, anchor);
 }
 
 void select(int id, int type)

@@ -11,6 +11,7 @@
 #include "doc/document.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
 #include "view/viewport.h"
@@ -192,11 +193,7 @@ TEST_F(Loop, LeftReleasesSetTheDoubleClickFlag)
 TEST_F(Loop, MouseButtonsEndTheSearchHighlightKeysDoNot)
 {
     searchflash = 200;
-    SDL_Event k;
-    memset(&k, 0, sizeof k);
-    k.type = SDL_KEYDOWN;
-    k.key.keysym.sym = SDLK_a;
-    sendevent(k);
+    sendevent(keyevent(SDLK_a));
     EXPECT_EQ(searchflash, 200);
     sendevent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
     EXPECT_EQ(searchflash, 0);

@@ -17,6 +17,7 @@
 #include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 #include "view/viewport.h"
 
@@ -94,18 +95,7 @@ int addlink(map_t *m, int src, int dst, int npoints, SDL_Color col, int style)
 
 int addtext(map_t *m, const char *s, int x, int y, int size, SDL_Color c, int anchor)
 {
-    int i = m->numtext++;
-    text_t &t = m->textob[i];
-    memset(&t, 0, sizeof t);
-    snprintf(t.text, sizeof t.text, "%s", s);
-    t.x = x;
-    t.y = y;
-    t.w = 7 * (int)strlen(s);
-    t.h = size;
-    t.c = c;
-    t.anchor = anchor;
-    m->thing[m->numthings++] = thing_t{i, T_TEXT};
-    return i;
+    return appendtext(m, s, x, y, size, c, anchor);
 }
 
 // Extents as the program keeps them, so a load recomputes the same values.

@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "export/svg.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 namespace {
@@ -55,18 +56,7 @@ int addobject(int x, int y, int w, int h, SDL_Color fill = SDL_Color{0, 0, 0, 0}
 
 int addtext(const char *s, int x, int y, int size, SDL_Color c, int anchor = -1)
 {
-    map_t *m = &map[curmap];
-    int i = m->numtext++;
-    text_t &t = m->textob[i];
-    memset(&t, 0, sizeof t);
-    snprintf(t.text, sizeof t.text, "%s", s);
-    t.x = x;
-    t.y = y;
-    t.h = size;
-    t.c = c;
-    t.anchor = anchor;
-    m->thing[m->numthings++] = thing_t{i, T_TEXT};
-    return i;
+    return appendtext(&map[curmap], s, x, y, size, c, anchor);
 }
 
 int addlink(int src, int sx, int sy, int dst, int dx, int dy, std::initializer_list<xy_t> points, SDL_Color c,

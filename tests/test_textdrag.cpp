@@ -37,18 +37,7 @@ void typed(const char *s)
         key((SDLKey)(unsigned char)*s, (Uint16)(unsigned char)*s);
 }
 void ret() { key(SDLK_RETURN, '\r'); }
-void ctrlkey(SDLKey sym, Uint16 unicode)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    e.key.keysym.mod = KMOD_LCTRL;
-    sendevent(e);
-}
+void ctrlkey(SDLKey sym, Uint16 unicode) { sendevent(keyevent(sym, unicode, KMOD_LCTRL)); }
 
 // A text item whose width is the font's, as the program stores it.
 int placetext(const char *s, int x, int y, int size, int anchor = -1)

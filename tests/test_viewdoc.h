@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "doc/document.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 
 namespace viewdoc {
@@ -50,14 +51,7 @@ inline int addobj(int type, int x, int y, int w, int h)
 
 inline int addtext(const char *s, int x, int y, int size, int anchor = -1, SDL_Color c = black)
 {
-    int i = m()->numtext++;
-    text_t *t = &m()->textob[i];
-    memset(t, 0, sizeof *t);
-    snprintf(t->text, sizeof t->text, "%s", s);
-    t->x = x, t->y = y, t->h = size, t->c = c, t->anchor = anchor;
-    t->w = 10 * (int)strlen(s);
-    m()->thing[m()->numthings++] = {i, T_TEXT};
-    return i;
+    return appendtext(m(), s, x, y, size, c, anchor);
 }
 
 inline int addlink(int src, int sx, int sy, int dst, int dx, int dy, int style, SDL_Color c,

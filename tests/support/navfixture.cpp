@@ -37,19 +37,6 @@ void freshnavigation()
     oldticks = SDL_GetTicks() - 1000;
 }
 
-SDL_Event mousebutton(Uint8 type, Uint8 button, int x, int y)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = type;
-    e.button.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = (Uint16)x;
-    e.button.y = (Uint16)y;
-    return e;
-}
-
 void pressat(Uint8 button, int x, int y) { sendevent(mousebutton(SDL_MOUSEBUTTONDOWN, button, x, y)); }
 void releaseat(Uint8 button, int x, int y) { sendevent(mousebutton(SDL_MOUSEBUTTONUP, button, x, y)); }
 
@@ -61,32 +48,11 @@ void clickat(Uint8 button, int x, int y)
     oldticks = SDL_GetTicks() - 1000;
 }
 
-void moveto(int x, int y, Uint8 buttons)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.state = buttons;
-    e.motion.x = (Uint16)x;
-    e.motion.y = (Uint16)y;
-    sendevent(e);
-}
+void moveto(int x, int y, Uint8 buttons) { sendevent(motionevent(x, y, buttons)); }
 
 void holdshift(bool on) { SDL_SetModState(on ? KMOD_LSHIFT : KMOD_NONE); }
 
-void sendkey(SDLKey sym, Uint16 unicode, SDLMod m)
-{
-    SDL_Event e;
-    memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    e.key.keysym.mod = m;
-    sendevent(e);
-}
+void sendkey(SDLKey sym, Uint16 unicode, SDLMod m) { sendevent(keyevent(sym, unicode, m)); }
 
 void typetext(const char *s)
 {
@@ -141,22 +107,7 @@ int putlink(int src, int dst)
     return n;
 }
 
-int puttext(const char *s, int x, int y, int anchor)
-{
-    map_t *m = &map[curmap];
-    int n = m->numtext++;
-    text_t *t = &m->textob[n];
-    memset(t, 0, sizeof *t);
-    snprintf(t->text, sizeof t->text, "%s", s);
-    t->x = x;
-    t->y = y;
-    t->w = 8 * (int)strlen(s);
-    t->h = 10;
-    t->c = black;
-    t->anchor = anchor;
-    putthing(m, n, T_TEXT);
-    return n;
-}
+int puttext(const char *s, int x, int y, int anchor) { return appendtext(&map[curmap], s, x, y, 10, black, anchor); }
 
 void selectitem(int type, int id)
 {

@@ -4,12 +4,12 @@
 
 #include <SDL.h>
 
+#include "builders.h"
+
 // freshdocument, and also what it leaves: history, copy source, search
 // position, palette scroll, pointer-over state, modifiers, the event queue.
 void freshnavigation();
 
-// A button event of `type` (SDL_MOUSEBUTTONDOWN / UP) at window point (x, y).
-SDL_Event mousebutton(Uint8 type, Uint8 button, int x, int y);
 void pressat(Uint8 button, int x, int y);
 void releaseat(Uint8 button, int x, int y);
 // Press and release at the same point.
