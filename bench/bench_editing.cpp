@@ -11,6 +11,7 @@
 #include "doc/document.h"
 #include "doc/undo.h"
 #include "manip/drag.h"
+#include "panels/frame.h"
 #include "support.h"
 #include "view/example.h"
 #include "view/hittest.h"
@@ -29,7 +30,7 @@ static void showmaximalmap()
     viewcache = TRUE;
     changestate(S_NONE);
     SDL_SetModState(KMOD_NONE);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     undoreset();
 }
 
@@ -160,7 +161,7 @@ static void BM_LinkPointStep(benchmark::State &state)
     }
     map[curmap].selecteditem = l;
     map[curmap].selecteditemtype = T_LINK;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     motionsteps(state, SDL_BUTTON_LEFT, x, y, S_MOVELINKPOINT);
     map[curmap].selecteditem = -1;
 }

@@ -10,6 +10,7 @@
 #include "doc/props.h"
 #include "live/livejson.h"
 #include "live/state.h"
+#include "panels/frame.h"
 #include "support.h"
 #include "view/example.h"
 #include "view/map.h"
@@ -69,7 +70,7 @@ static void BM_ApplyLiveUpdate(benchmark::State &state)
     if (readupdate(state, status) == 0)
         for (auto _ : state) {
             applyliveupdate(&update);
-            drawmap(TRUE);
+            drawframe(R_MAP);
         }
     liveon = FALSE;
     clearlive();

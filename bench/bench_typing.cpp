@@ -12,6 +12,7 @@
 #include "doc/geometry.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "support.h"
 #include "view/example.h"
@@ -36,7 +37,7 @@ static void BM_TypeChar(benchmark::State &state)
     startbenchgraphics();
     buildmaximalmap();
     changestate(S_NONE);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     dispatch(keyevent(SDLK_t, 't'));
     int x = mapareaw() / 2, y = mapareah() / 2;
     oldticks = SDL_GetTicks() - 1000;  // the click is no double click
@@ -77,7 +78,7 @@ static void BM_TextMoveStep(benchmark::State &state)
     startbenchgraphics();
     buildmaximalmap();
     changestate(S_NONE);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     int t = textinview();
     if (t < 0) {
         state.SkipWithError("no text item in view");

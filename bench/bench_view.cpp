@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "panels/frame.h"
 #include "support.h"
 #include "view/example.h"
 #include "view/map.h"
@@ -35,7 +36,7 @@ static void BM_DrawMapMaximal(benchmark::State &state)
     buildmaximalmap();
     viewcache = TRUE;
     for (auto _ : state)
-        drawmap(TRUE);
+        drawframe(R_MAP);
 }
 BENCHMARK(BM_DrawMapMaximal)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +48,7 @@ static void BM_DrawMapMaximalFresh(benchmark::State &state)
     buildmaximalmap();
     viewcache = FALSE;
     for (auto _ : state)
-        drawmap(TRUE);
+        drawframe(R_MAP);
     viewcache = TRUE;
 }
 BENCHMARK(BM_DrawMapMaximalFresh)->Unit(benchmark::kMillisecond);

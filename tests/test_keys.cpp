@@ -17,6 +17,7 @@
 #include "io/mapfile.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "support/builders.h"
@@ -836,7 +837,7 @@ TEST_F(Keys, KeysDuringADragAbandonItFirst)
     for (auto &c : cases) {
         freshdocument();
         gridsize = 0;  // no snapping, no grid lines under the shadow
-        drawmap(TRUE);
+        drawframe(R_MAP);
         int t = addtext("dragged", 200, 200);
         addtext("kept", 400, 200);
         map[curmap].curtext = t;

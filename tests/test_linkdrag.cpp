@@ -4,6 +4,7 @@
 
 #include "doc/items.h"
 #include "manip/linkdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "test_editdoc.h"
 #include "view/map.h"
@@ -109,7 +110,7 @@ TEST_F(LinkDrag, AReleaseOnNoOtherObjectAbortsAndLeavesNoTrace)
         fresh();
         twoobjects();
         addobj(840, 40, 20, 20);
-        drawmap(TRUE);
+        drawframe(R_MAP);
         std::vector<Uint32> before = grab();
         press(110, 110, SDL_BUTTON_MIDDLE);
         motion(400, 300);
@@ -127,7 +128,7 @@ TEST_F(LinkDrag, AReleaseOnNoOtherObjectAbortsAndLeavesNoTrace)
 TEST_F(LinkDrag, TheRubberBandIsRepairedBehindEveryMotion)
 {
     twoobjects();
-    drawmap(TRUE);
+    drawframe(R_MAP);
     std::vector<Uint32> before = grab();
     press(110, 110, SDL_BUTTON_MIDDLE);  // the band starts at the press point
     motion(400, 112);
@@ -297,7 +298,7 @@ TEST_F(LinkDrag, TheHandleFollowsThePointerAndIsRepaired)
     twoobjects();
     addlink(0, 20, 15, 1, 25, 25, {{200, 300}});
     selectlink(0);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     std::vector<Uint32> before = grab();
     press(200, 300);
     motion(303, 404);  // snapping off: the handle centred on the pointer

@@ -12,6 +12,7 @@
 #include "manip/drag.h"
 #include "manip/linkdrag.h"
 #include "manip/textdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "test_editdoc.h"
 #include "view/map.h"
@@ -567,7 +568,7 @@ TEST_F(MapMouse, AnAbandonedDragLeavesNoTraceAndItsReleaseDoesNothing)
         m()->thing[2] = {1, T_OBJECT};
         if (c.selectlink)
             select(0, T_LINK);
-        drawmap(TRUE);
+        drawframe(R_MAP);
         map_t keep = *m();
         std::vector<Uint32> before = grab();
         press(c.px, c.py, c.button);
@@ -617,7 +618,7 @@ TEST_F(MapMouse, EveryDragsEndRefusesAnIndexOutsideTheTables)
         m()->thing[2] = {1, T_OBJECT};
         if (c.selectlink)
             select(0, T_LINK);
-        drawmap(TRUE);
+        drawframe(R_MAP);
         map_t keep = *m();
         press(c.px, c.py, c.button);
         ASSERT_EQ(state, c.wantstate) << c.wantstate;

@@ -7,6 +7,7 @@
 
 #include "doc/items.h"
 #include "manip/objdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "test_editdoc.h"
 #include "view/map.h"
@@ -74,7 +75,7 @@ TEST_F(ObjDrag, TheDropMovesByThePointersWayThenSnaps)
 TEST_F(ObjDrag, TheShadowFollowsAndTheWindowIsRepairedBehindIt)
 {
     addobj(100, 100, 40, 30, EMPTYPIC);  // its shadow is all transparent: only the outline shows
-    drawmap(TRUE);
+    drawframe(R_MAP);
     std::vector<Uint32> before = grab();
     press(110, 110);  // the corner is 10 up and left of the pointer
     EXPECT_EQ(state, S_MOVEOBJ);
@@ -101,7 +102,7 @@ TEST_F(ObjDrag, TheShadowSnapsToTheGridAsDrawn)
 {
     fresh(TRUE);
     addobj(100, 100, 40, 30, EMPTYPIC);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     press(110, 110);
     motion(300, 200);  // corner (290, 190) lowered to (285, 180)
     EXPECT_TRUE(isgrey(285, 180));
@@ -113,7 +114,7 @@ TEST_F(ObjDrag, TheShadowSnapsToTheGridAsDrawn)
 TEST_F(ObjDrag, TheShadowStopsAtTheLeftEdgeAndKeepsItsNewOffset)
 {
     addobj(100, 100, 40, 30, EMPTYPIC);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     std::vector<Uint32> before = grab();
     press(110, 110);
     motion(5, 200);  // 5 - 10 < 0: the offset becomes -5, the corner x 0, nothing drawn
@@ -237,7 +238,7 @@ TEST_F(ObjDrag, TheNextObjectOfTheTypeTakesTheNewSize)
 TEST_F(ObjDrag, TheResizeOutlineFollowsAndTheWindowIsRepaired)
 {
     addobj(100, 100, 40, 40, EMPTYPIC);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     std::vector<Uint32> before = grab();
     press(130, 130, SDL_BUTTON_RIGHT);
     motion(150, 140);  // 60 x 50: outline (100, 100) to (160, 150)

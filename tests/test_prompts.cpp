@@ -9,9 +9,10 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
-#include "raster/raster.h"
 #include "panels/toolbox.h"
+#include "raster/raster.h"
 #include "support/fixture.h"
 #include "view/map.h"
 #include "view/viewport.h"
@@ -366,7 +367,7 @@ TEST_F(Prompts, EveryChartCellCanBeClickedOnALargeMap)
     map[curmap].width = 3000;
     map[curmap].height = 2000;
     changestate(S_PICKFGCOL);
-    drawmap(TRUE);
+    drawframe(R_MAP);
     // Cell 100, (0, 216, 24): row 2, column 12; laid out on the whole map
     // it would lie 1800 pixels to the right. Picked as the window holds it.
     SDL_Event e;

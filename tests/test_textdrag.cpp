@@ -10,6 +10,7 @@
 
 #include "manip/drag.h"
 #include "manip/textdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "test_editdoc.h"
 #include "view/map.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         fresh();
-        drawmap(TRUE);
+        drawframe(R_MAP);
     }
     void TearDown() override
     {
@@ -188,7 +189,7 @@ TEST_F(TextDrag, FontLookupsHoldTheSizeButTheStoredSizeStays)
     } cases[] = {{150, 99}, {0, 1}, {-7, 1}, {99, 99}};
     for (auto &c : cases) {
         fresh();
-        drawmap(TRUE);
+        drawframe(R_MAP);
         int t = placetext("x", 100, 100, c.stored);
         m()->selecteditem = t;
         m()->selecteditemtype = T_TEXT;
@@ -224,7 +225,7 @@ TEST_F(TextDrag, MovesByThePointersTravel)
     };
     for (auto &c : cases) {
         fresh(c.snapping);
-        drawmap(TRUE);
+        drawframe(R_MAP);
         int t;
         if (c.anchored) {
             addobj(40, 40, 30, 30);
@@ -259,7 +260,7 @@ TEST_F(TextDrag, MovesByThePointersTravel)
 TEST_F(TextDrag, TheMoveShowsItsOutlineWhereTheTextWillGo)
 {
     gridsize = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     int t = placetext("Shadow", 200, 200, 10);
     int fh = fontheight(10), w = m()->textob[t].w;
     press(210, 205);
@@ -321,7 +322,7 @@ TEST_F(TextDrag, SizeDragOnePointPerPixelHeldTo6And99AndTheMapsEdge)
         if (c.mapheight)
             m()->height = c.mapheight;
         screeny = c.scrolly;
-        drawmap(TRUE);
+        drawframe(R_MAP);
         int t = placetext("Rack", 200, c.texty, c.size);
         press(205, c.pressy, SDL_BUTTON_RIGHT);
         ASSERT_EQ(state, S_RESIZETEXT) << c.size << " " << c.texty;
@@ -346,7 +347,7 @@ TEST_F(TextDrag, SizeDragOnAScrolledViewEndsInMapCoordinatesAlsoBelowTheMapArea)
     m()->height = 1500;
     screenx = 300;
     screeny = 200;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     // At map (500, 740), window (200, 540); pressed at map y 745.
     int t = placetext("Core", 500, 740, 20);
     press(205, 545, SDL_BUTTON_RIGHT);
@@ -363,7 +364,7 @@ TEST_F(TextDrag, SizeDragOnAScrolledViewEndsInMapCoordinatesAlsoBelowTheMapArea)
 TEST_F(TextDrag, TheSizeDragShowsItsOutline)
 {
     gridsize = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     int t = placetext("Outline", 200, 200, 10);
     press(205, 205, SDL_BUTTON_RIGHT);
     motion(205, 225);  // size 30

@@ -19,6 +19,7 @@
 #include "io/mapfile.h"
 #include "manip/drag.h"
 #include "manip/linkdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
@@ -676,7 +677,7 @@ void buildthreemaps()
     grid = FALSE;
     setmod(FALSE);
     undoreset();
-    drawmap(TRUE);
+    drawframe(R_MAP);
 }
 
 void mdrag(Uint8 button, int x1, int y1, int x2, int y2)
@@ -972,7 +973,7 @@ TEST_F(UndoDispatch, KeysDuringADragAbandonItWithoutATrace)
             d.before();
             setmod(FALSE);
             undoreset();
-            drawmap(TRUE);
+            drawframe(R_MAP);
             std::string original = documentbytes();
             // the step: an object away from the dragged items moved
             mdrag(SDL_BUTTON_LEFT, 605, 405, 665, 465);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/loop.h"
 #include "app/states.h"
+#include "panels/frame.h"
 #include "raster/raster.h"
 #include "test_viewdoc.h"
 #include "view/hittest.h"
@@ -34,7 +35,7 @@ protected:
 TEST_F(View, GridLinesAndTheirStyles)
 {
     gridsize = 15;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     // Vertical: x = 0 dashed (3 on, 3 off), 15 dotted, 30 dashed, ... 795 dotted.
     struct { int x, y; bool on; } cases[] = {
         {30, 1, true}, {30, 2, true}, {30, 3, false}, {30, 5, false}, {30, 6, true},
@@ -63,11 +64,11 @@ TEST_F(View, GridStaysPutWhenScrolledAndVanishesAtSize0)
     mm->width = 2000;
     screenx = 7;
     screeny = 4;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 30, 1, gc));
     EXPECT_TRUE(is(buffer, 15, 2, gc));
     gridsize = 0;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, gc), 0);
     EXPECT_EQ(all(buffer, white), buffer->w * buffer->h);
 }
@@ -76,7 +77,7 @@ TEST_F(View, BackgroundIsTheMapColour)
 {
     gridsize = 0;
     m()->bgcol = {0, 0, 70, 0};
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, m()->bgcol), buffer->w * buffer->h);
 }
 
@@ -85,22 +86,22 @@ TEST_F(View, ItemsInStackingOrder)
     gridsize = 0;
     addobj(FILLED, 100, 100, 41, 41);
     addobj(BLUEFILL, 120, 120, 41, 41);
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 130, 130, blue));
     EXPECT_TRUE(is(buffer, 110, 110, red));
     EXPECT_TRUE(is(buffer, 100, 100, black));
     std::swap(m()->thing[0], m()->thing[1]);
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 130, 130, red));
     // A link below its objects is hidden by them; above them it shows.
     addlink(0, 20, 20, 1, 20, 20, 1, green);
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 130, 130, green));
     thing_t l = m()->thing[2];
     m()->thing[2] = m()->thing[1];
     m()->thing[1] = m()->thing[0];
     m()->thing[0] = l;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 130, 130, red));
     EXPECT_EQ(count(buffer, 0, 0, 799, 585, green), 0);
 }
@@ -117,13 +118,13 @@ TEST_F(View, FlowItemsComeLastAndHiddenOnesAreAbsent)
     m()->obj[0].fillcol.unused |= COL_FLOW;
     m()->textob[0].c.unused |= COL_FLOW;
     m()->olink[0].col.unused |= COL_FLOW;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 110, 110, white));
     EXPECT_TRUE(is(buffer, 130, 130, blue));
     EXPECT_EQ(count(buffer, 290, 290, 500, 330, black), 0);
     EXPECT_EQ(all(buffer, green), 0);
     showflows = TRUE;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 110, 110, red));
     EXPECT_TRUE(is(buffer, 130, 130, red));  // above the later object
     EXPECT_GT(count(buffer, 290, 290, 500, 330, black), 0);
@@ -142,7 +143,7 @@ TEST_F(View, FlowMarkersInFlowEditingMode)
     addobj(EMPTY, 600, 400, 40, 30);  // not a flow item: no marker
     showflows = TRUE;
     state = S_FLOWS;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(count(buffer, 110, 110, 130, 130, blue), 441);
     EXPECT_EQ(count(buffer, 410, 110, 430, 130, blue), 441);
     EXPECT_EQ(count(buffer, 290, 290, 310, 310, blue), 441);
@@ -156,7 +157,7 @@ TEST_F(View, MapOfOnlyFlowItemsShowsBackgroundAndGrid)
     addtext("hidden", 200, 200, 20);
     m()->obj[0].fillcol.unused |= COL_FLOW;
     m()->textob[0].c.unused |= COL_FLOW;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, white) + all(buffer, gc), buffer->w * buffer->h);
 }
 
@@ -166,7 +167,7 @@ TEST_F(View, SelectionMarksOfAnObject)
     addobj(EMPTY, 200, 200, 60, 45);
     m()->selecteditem = 0;
     m()->selecteditemtype = T_OBJECT;
-    drawmap(FALSE);
+    drawmap();
     // 60 / 15 = 4 by 45 / 15 = 3, at the four inside corners.
     EXPECT_EQ(all(buffer, black), 4 * 12);
     EXPECT_EQ(count(buffer, 200, 200, 203, 202, black), 12);
@@ -181,7 +182,7 @@ TEST_F(View, SmallObjectsGetMarksTwoPixelsWide)
     addobj(EMPTY, 100, 100, 20, 20);
     m()->selecteditem = 0;
     m()->selecteditemtype = T_OBJECT;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, black), 4 * 4);
     EXPECT_EQ(count(buffer, 100, 100, 101, 101, black), 4);
     EXPECT_EQ(count(buffer, 118, 118, 119, 119, black), 4);
@@ -196,7 +197,7 @@ TEST_F(View, SelectedObjectMarksItsTextsInGreen)
     m()->textob[0].w = 30;
     m()->selecteditem = 0;
     m()->selecteditemtype = T_OBJECT;
-    drawmap(FALSE);
+    drawmap();
     int fh = fontheight(12);
     int hh = fh / 15 < 2 ? 2 : fh / 15;
     // Text box: (105, 124), 30 wide, font line height high.
@@ -206,7 +207,7 @@ TEST_F(View, SelectedObjectMarksItsTextsInGreen)
     EXPECT_FALSE(is(buffer, 135, 124, green));
     // Selecting the text marks it black and its object green.
     m()->selecteditemtype = T_TEXT;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, black), 4 * 2 * hh);
     EXPECT_EQ(all(buffer, green), 16);
     EXPECT_TRUE(is(buffer, 100, 100, green));
@@ -220,7 +221,7 @@ TEST_F(View, SelectedLinkAndLinkPointMarks)
     addlink(0, 10, 10, 1, 10, 10, 1, blue);
     m()->selecteditem = 0;
     m()->selecteditemtype = T_LINK;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, black), 2 * 25);
     EXPECT_EQ(count(buffer, 108, 108, 112, 112, black), 25);
     EXPECT_EQ(count(buffer, 408, 108, 412, 112, black), 25);
@@ -229,7 +230,7 @@ TEST_F(View, SelectedLinkAndLinkPointMarks)
     m()->olink[0].npoints = 2;
     m()->selecteditemtype = T_LINKPOINT;
     m()->selectedlinkpoint = 1;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_EQ(all(buffer, black), 25);
     EXPECT_EQ(count(buffer, 298, 298, 302, 302, black), 25);
     EXPECT_EQ(all(buffer, green), 3 * 25);
@@ -244,7 +245,7 @@ TEST_F(View, SelectionNamingNothingDrawsNoMarks)
     for (auto &c : cases) {
         m()->selecteditem = c.item;
         m()->selecteditemtype = c.type;
-        drawmap(FALSE);
+        drawmap();
         EXPECT_EQ(all(buffer, black), 0) << c.item << " " << c.type;
     }
 }
@@ -257,7 +258,7 @@ TEST_F(View, ScrolledItemsMoveButTheWindowLayoutDoesNot)
     m()->height = 2000;
     screenx = 100;
     screeny = 50;
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(buffer, 210, 160, red));
     EXPECT_TRUE(is(buffer, 200, 150, black));
     EXPECT_TRUE(is(buffer, 199, 150, white));
@@ -270,12 +271,12 @@ TEST_F(View, DecorationsOnlyWhenWanted)
     m()->height = 1000;
     SDL_Rect bar = {0, 586, 800, 14};
     SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 255, 255));
-    drawmap(FALSE);
+    drawmap();
     EXPECT_TRUE(is(screen, 400, 595, cyan));
     // No scrollbars: the map shows there.
     EXPECT_FALSE(is(screen, 392, 572, blue));
     EXPECT_FALSE(is(screen, 790, 10, blue2));
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_FALSE(is(screen, 400, 595, cyan));
     EXPECT_TRUE(is(screen, 400, 586, blue));  // the bar's top line
 }
@@ -284,7 +285,7 @@ TEST_F(View, ScrollbarThumbs)
 {
     m()->width = 1570;
     m()->height = 1000;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     // Horizontal: track (0, 571)-(785, 585) blue2, thumb (0, 572)-(392, 584).
     EXPECT_TRUE(is(screen, 0, 571, blue2));
     EXPECT_TRUE(is(screen, 0, 572, blue));
@@ -301,7 +302,7 @@ TEST_F(View, ScrollbarThumbs)
     EXPECT_FALSE(is(screen, 799, 100, blue2));
     // Scrolled to the end the thumb ends at the track's end.
     screenx = 770;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     // barx = 770 / 1570 * 785 = 385, length 392: ends at 777.
     EXPECT_TRUE(is(screen, 385, 578, blue));
     EXPECT_TRUE(is(screen, 384, 578, blue2));
@@ -315,7 +316,7 @@ TEST_F(View, ScrollbarThumbs)
     // the horizontal thumb is back at the left.
     screenx = 0;
     screeny = 414;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_TRUE(is(screen, 791, 235, blue2));
     EXPECT_TRUE(is(screen, 791, 236, blue));
     EXPECT_TRUE(is(screen, 791, 562, blue));
@@ -326,7 +327,7 @@ TEST_F(View, ScrollbarThumbs)
 
 TEST_F(View, NoScrollbarWhenTheMapFits)
 {
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_FALSE(is(screen, 10, 578, blue2));
     EXPECT_FALSE(is(screen, 790, 10, blue2));
 }
@@ -336,8 +337,8 @@ TEST_F(View, UnknownThingTypeIsReportedOnEveryRedraw)
     addobj(EMPTY, 10, 10, 20, 20);
     m()->thing[m()->numthings++] = {0, 7};
     testing::internal::CaptureStdout();
-    drawmap(FALSE);
-    drawmap(FALSE);
+    drawmap();
+    drawmap();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "WARNING: Thing #1 has unknown type 7!\nWARNING: Thing #1 has unknown type 7!\n");
 }
@@ -357,7 +358,7 @@ TEST_F(View, IndicesFromAFileAreChecked)
     m()->thing[m()->numthings++] = {-1, T_TEXT};
     m()->thing[m()->numthings++] = {1000, T_LINK};
     m()->numthings = 70000;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_TRUE(is(buffer, 120, 120, blue));  // BLUEFILL is the last type
 }
 
@@ -365,14 +366,14 @@ TEST_F(View, PromptStatesDrawThePromptInstead)
 {
     gridsize = 0;
     addobj(FILLED, 100, 100, 41, 41);
-    drawmap(FALSE);
+    drawmap();
     ASSERT_TRUE(is(screen, 110, 110, red));
     int states[] = {S_SAVE, S_LOAD, S_RENAMEMAP, S_SEARCH, S_PICKFGCOL, S_PICKFILLCOL, S_MAPLINK, S_CONFIRMQUIT};
     for (int s : states) {
         SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, 0, 255, 255));
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 255));
         state = s;
-        drawmap(TRUE);
+        drawframe(R_MAP);
         // The map itself was not drawn: no red icon pixels on buffer or window.
         EXPECT_EQ(count(buffer, 101, 101, 139, 139, red), 0) << s;
         if (s != S_CONFIRMQUIT) {
@@ -395,7 +396,7 @@ TEST_F(View, MapAreaWithoutPixelsDrawsNothing)
     m()->width = 900;
     m()->height = 900;
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 255, 255));
-    drawmap(TRUE);
+    drawframe(R_MAP);
     // Only the panels column is left: none of the map's colours reach it.
     EXPECT_EQ(count(screen, 0, 0, 99, 99, red), 0);
     EXPECT_EQ(count(screen, 0, 0, 99, 99, green), 0);
@@ -422,7 +423,7 @@ TEST_F(View, HugeValuesFromAFile)
     EXPECT_GT(m()->width, 800);
     EXPECT_GT(m()->height, 586);
     screenx = screeny = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_TRUE(is(buffer, 100, 5, green) || is(buffer, 5, 5, green));
     // Their flow markers and selection marks too.
     m()->obj[0].fillcol.unused |= COL_FLOW;
@@ -434,7 +435,7 @@ TEST_F(View, HugeValuesFromAFile)
     state = S_FLOWS;
     m()->selecteditem = 0;
     m()->selecteditemtype = T_OBJECT;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     state = S_NONE;
     EXPECT_TRUE(is(buffer, 5, 5, blue));  // the link's marker at its start
 }
@@ -455,14 +456,14 @@ TEST_F(View, HugeOffsetsFromAnchorObjects)
     state = S_FLOWS;
     m()->textob[0].c.unused |= COL_FLOW;
     m()->olink[0].col.unused |= COL_FLOW;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     state = S_NONE;
     EXPECT_TRUE(is(buffer, 104, 104, red));
     EXPECT_EQ(count(buffer, 110, 110, 130, 130, blue), 441);  // the link's end marker
     EXPECT_EQ(thingat(105, 105), 1);
     EXPECT_EQ(textat(105, 105), -1);
     m()->selecteditemtype = T_LINK;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_TRUE(is(buffer, 104, 104, red));
 }
 
@@ -476,7 +477,7 @@ TEST_F(View, ObjectAsWideAsTheIntRange)
     addlink(1, 20, 20, 0, 300, 10, MAKESTYLE(1, 0, 3), green);
     m()->selecteditem = 0;
     m()->selecteditemtype = T_OBJECT;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_TRUE(is(buffer, 110, 110, red));
     EXPECT_TRUE(is(buffer, 300, 15, white));
     // The link's end stays at its attach point (300, 10): the wide object's

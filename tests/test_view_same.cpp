@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/states.h"
+#include "panels/frame.h"
 #include "raster/raster.h"
 #include "test_viewdoc.h"
 #include "view/example.h"
@@ -32,11 +33,11 @@ std::vector<Uint32> pixels(SDL_Surface *s, int w, int h)
 void expectsame(const char *what)
 {
     viewcache = FALSE;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     std::vector<Uint32> fresh = pixels(screen, screen->w, screen->h);
     viewcache = TRUE;
-    drawmap(TRUE);
-    drawmap(TRUE);
+    drawframe(R_MAP);
+    drawframe(R_MAP);
     std::vector<Uint32> kept = pixels(screen, screen->w, screen->h);
     ASSERT_EQ(fresh.size(), kept.size());
     size_t differ = 0, first = 0;

@@ -72,7 +72,8 @@ void cleanup();
 void updatewm();
 // Writes the caption into `out` (CAPTIONLEN bytes) without setting it.
 void composecaption(char *out);
-// drawmap(TRUE), toolbox, palette, flip.
+// The whole window now: the map area with what surrounds it, the toolbox,
+// the palette, one flip.
 void drawscreen();
 // The program: start-up, the event loop until a quit, then 0.
 int SDL_main(int argc, char **argv);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/loop.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "io/mapfile.h"
 #include "manip/drag.h"
 #include "panels/statusbar.h"
@@ -20,7 +21,7 @@ void askconfirm(int action, const char *question, const char *file)
     snprintf(text, sizeof text, "%s", question);
     textpos = text;
     changestate(S_CONFIRMQUIT);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 void answerconfirm(int yes)

@@ -7,6 +7,7 @@
 #include "app/confirm.h"
 #include "app/livewatch.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
@@ -153,7 +154,7 @@ void abandonentry()
     setstatus("%s", "Aborted.");
     freebg();  // the redraw below covers the echo
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void abortentry(const keypress_t &) { abandonentry(); }
 
@@ -163,7 +164,7 @@ static void finishsave()
 {
     savemap(text);
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void finishload()
 {
@@ -172,7 +173,7 @@ static void finishload()
     changestate(S_NONE);
     requestload(file);
     if (state == S_NONE)
-        drawmap(TRUE);
+        markredraw(R_MAP);
 }
 static void finishsearch()
 {
@@ -188,7 +189,7 @@ static void finishsearch()
         setstatus("Found '%s' in %s (map '%.*s')", searchtext, where, TEXTLEN - 1, map[curmap].name);
         setsearchflash(255);
     }
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void finishrename()
 {
@@ -262,13 +263,13 @@ static map_t *cur() { return &map[curmap]; }
 static void cmdhome(const keypress_t &)
 {
     screenx = screeny = 0;
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void cmdend(const keypress_t &)
 {
     screenx = clampint((long long)cur()->width - windoww() + PANELW);
     screeny = clampint((long long)cur()->height - windowh() + STATUSBARH);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void cmdaddobject(const keypress_t &) { enterstate(S_ADDOBJ); }
 static void cmdsearchprompt(const keypress_t &)
@@ -292,7 +293,7 @@ static void cmdsearchnext(const keypress_t &)
                   TEXTLEN - 1, cur()->name);
         setsearchflash(255);
     }
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void cmdchangetype(const keypress_t &) { enterstate(S_CHANGETYPE); }
 static void cmdaddtext(const keypress_t &) { enterstate(S_ADDTEXT); }
@@ -331,7 +332,7 @@ static void cmdquicksave(const keypress_t &p)
     char file[TEXTLEN];
     snprintf(file, sizeof file, "%s", currentfilename);
     savemap(file);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void scrolllists(int maplistamt, int oboxamt)
 {
@@ -348,7 +349,7 @@ static void startmatch(int s)
 {
     matchtype = cur()->selecteditemtype;
     enterstate(s);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void cmdmatchx(const keypress_t &) { startmatch(S_MATCHX); }
 static void cmdmatchy(const keypress_t &) { startmatch(S_MATCHY); }
@@ -361,7 +362,7 @@ static void cmdgrid(const keypress_t &)
 static void cmdgridsize(const keypress_t &)
 {
     changegridsize();
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void cmdcopy(const keypress_t &) { copy(); }
 static void cmddrill(const keypress_t &)
@@ -395,7 +396,7 @@ static void cmdflows(const keypress_t &)
         showflows = TRUE;
     }
     drawtoolbox();
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 static void cmdlive(const keypress_t &) { togglelive(); }
 static void cmdpaste(const keypress_t &)

@@ -14,6 +14,7 @@
 #include "doc/undo.h"
 #include "live/prometheus.h"
 #include "manip/drag.h"
+#include "panels/frame.h"
 #include "panels/mapbox.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
@@ -93,15 +94,7 @@ void redrawmarked()
     if (redrawmask & R_CAPTION)
         updatewm();
     redrawmask &= ~(R_LAYOUT | R_CAPTION);
-    if (redrawmask & R_MAP)
-        drawmap(TRUE);
-    if (redrawmask & R_MAPBOX)
-        drawmapbox();
-    if (redrawmask & R_STATUS)
-        drawstatusbar();
-    if (redrawmask & R_TOOLBOX)
-        drawtoolbox();
-    redrawmask = 0;
+    drawframe(0);
 }
 
 void dispatchevent()

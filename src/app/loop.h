@@ -25,9 +25,8 @@ void dispatchevent();
 // Ends what the document operations cut short (the I_ bits of invalid) and
 // clears them; installed as invalidhook, so it runs as each operation asks.
 void endinvalidated();
-// The I_ bits left, then what the R_ bits of redraw name, each part once in
-// the order map area (with map box, status bar, scrollbars), map box,
-// status bar, toolbox; the flip is drawmap's. Clears redraw.
+// The I_ bits left, the panel layout and the caption where marked, then
+// drawframe of what is marked: the one redraw of an event.
 void redrawmarked();
 // The quit request of the window's close button.
 void quitrequest();

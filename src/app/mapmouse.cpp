@@ -6,6 +6,7 @@
 #include "app/confirm.h"
 #include "app/loop.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "doc/hierarchy.h"
@@ -55,7 +56,7 @@ static void centreview(int mx, int my)
     screenx = mx - mapareaw() / 2;
     screeny = my - mapareah() / 2;
     validatescreenpos();
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 // Left press on a handle of the selected link; FALSE when none was hit.
@@ -197,7 +198,7 @@ static void doubleclickat(int mx, int my)
         setstatus("%s", "Cannot drill down - object has no children (use drill tool to create one).");
         m->selecteditem = -1;
         endmode();
-        drawmap(TRUE);
+        markredraw(R_MAP);
     } else if (!readonly) {
         int t = textat(mx, my);
         if (t != -1) {
@@ -221,7 +222,7 @@ static void selectitem(int id, int type)
     case T_LINKPOINT: setstatus("Link #%d point #%d selected.\n", id, m->selectedlinkpoint); break;
     case T_TEXT: setstatus("Text item #%d selected.\n", id); break;
     }
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void releasenone(int mx, int my)
@@ -242,7 +243,7 @@ static void releasenone(int mx, int my)
         m->selecteditem = -1;
         m->selecteditemtype = 0;
         setstatus("Objects/lines deselected.\n");
-        drawmap(TRUE);
+        markredraw(R_MAP);
     }
 }
 
@@ -256,7 +257,7 @@ static void releasemoveobj(int mx, int my)
     if (endobjmove(mx, my) == 0)
         setstatus("Object #%d moved to (%d,%d).\n", m->curobj, mx, my);
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void releasemovelink(int x, int y, int mx, int my)
@@ -269,7 +270,7 @@ static void releasemovelink(int x, int y, int mx, int my)
     endlinkmove(mx, my);
     changestate(S_NONE);
     setstatus("Link #%d moved to (%d,%d).\n", m->curlink, mx, my);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void releasemovepoint(int mx, int my)
@@ -282,7 +283,7 @@ static void releasemovepoint(int mx, int my)
     }
     endlinkpointmove(mx, my);
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void releasemovetext(int mx, int my)
@@ -295,7 +296,7 @@ static void releasemovetext(int mx, int my)
     if (endtextmove(mx, my) == 0)
         setstatus("Text item #%d moved to (%d,%d).\n", m->curtext, mx, my);
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 // State 8: the entry of a new text item begins at the click, or under the
@@ -380,7 +381,7 @@ static void releaseflows(int mx, int my)
         type = T_LINK, id = getlinkat(mx, my);
     if (id == -1) {
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         return;
     }
     flipflow(id, type);
@@ -412,7 +413,7 @@ static void releasemaplist(int y)
     if (y <= 49) {
         setstatus("%s", "Map link creation cancelled.");
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         return;
     }
     int r = (y - 50) / 20 - 1;
@@ -425,7 +426,7 @@ static void releasemaplist(int y)
     if (mnum > nummaps - 1) {
         setstatus("%s", "Map link creation cancelled.");
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
     } else if (!objsel) {
         return;
     } else if (mnum == curmap) {
@@ -470,16 +471,16 @@ void maplrelease(int x, int y, int mx, int my)
     case S_MOVELINKSRC:
         endlinksrcmove(mx, my);
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         break;
     case S_MOVELINKDST:
         endlinkdstmove(mx, my);
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         break;
     case S_ADDOBJ:
         createobject(cur()->selectedtype, mx, my);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         changestate(S_NONE);
         break;
     case S_ADDTEXT: starttextentry(mx, my); break;
@@ -503,7 +504,7 @@ void mapmrelease(int x, int y, int mx, int my)
             endobj = o;
             endlink(x, y);
             changestate(S_NONE);
-            drawmap(TRUE);
+            markredraw(R_MAP);
         } else {
             removelinkshadow();
             setstatus("Aborting link #%d.\n", m->numlinks);
@@ -516,7 +517,7 @@ void mapmrelease(int x, int y, int mx, int my)
             addlinkpoint(l, mx, my);
             m->selecteditemtype = T_LINK;
             m->selecteditem = l;
-            drawmap(TRUE);
+            markredraw(R_MAP);
         }
     }
 }
@@ -526,7 +527,7 @@ void maprrelease(int x, int y, int mx, int my)
     if (state == S_RESIZEOBJ) {
         endresize(x, y);
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
     } else if (state == S_RESIZETEXT) {
         // Map coordinates, as the press was taken: the size follows the
         // pointer also when the view is scrolled.

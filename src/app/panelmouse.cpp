@@ -6,6 +6,7 @@
 #include "app/keys.h"
 #include "app/loop.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
@@ -14,6 +15,7 @@
 #include "live/state.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"
+#include "panels/frame.h"
 #include "panels/mapbox.h"
 #include "panels/obox.h"
 #include "panels/prompts.h"
@@ -145,7 +147,7 @@ static void startmatch(int newstate)
         return;
     matchtype = cur()->selecteditemtype;
     changestate(newstate);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 // ---- left actions ----
@@ -208,7 +210,7 @@ static void lmaplink(int)
     setinfo(255);
     setstatus("%s", "Select destination map to link to...");
     changestate(S_MAPLINK);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void ldeletemap(int) { deletecurrentmap(mod & KMOD_SHIFT ? TRUE : FALSE); }
@@ -268,9 +270,7 @@ static void rflows(int)
     changestate(S_FLOWS);
 }
 
-// What follows an action: the map redrawn, the status bar drawn.
-#define R_MAP 1
-#define R_BAR 2
+// What follows an action: the R_ bits it marks for the redraw.
 
 struct toolaction_t {
     void (*left)(int band);
@@ -288,7 +288,7 @@ static constexpr toolaction_t toolactions[TOOLBUTTONS] = {
     {lgrid, R_MAP, rgridsize, R_MAP},          // 5 grid
     {lfgcol, R_MAP, rfgchart, R_MAP},          // 6 foreground colour
     {lfillcol, R_MAP, rfillchart, R_MAP},      // 7 fill colour
-    {llinestyle, 0, rlinedefault, R_BAR},      // 8 link style, by band
+    {llinestyle, 0, rlinedefault, R_STATUS},      // 8 link style, by band
     {lmatchsize, 0, nullptr, 0},               // 9 match size
     {lmatchx, 0, rmatchy, 0},                  // 10 match position
     {lflows, R_MAP, rflows, R_MAP},            // 11 traffic flows
@@ -300,14 +300,6 @@ static constexpr toolaction_t toolactions[TOOLBUTTONS] = {
     {lsave, R_MAP, nullptr, 0},                // 17 save
 };
 
-static void redraw(int what)
-{
-    if (what & R_MAP)
-        drawmap(TRUE);
-    if (what & R_BAR)
-        drawstatusbar();
-}
-
 // ---- the colour charts answered on the toolbox ----
 
 static void pickblackfg()
@@ -315,14 +307,14 @@ static void pickblackfg()
     fgcol = black;
     setstatus("%s", "Foreground colour selected: R=0,G=0,B=0");
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 static void removefillcol()
 {
     removefill();
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 // A button pressed while an entry is open acts on the document, not on the
@@ -344,7 +336,7 @@ static void toolboxlrelease(int x, int y)
         int s = toolboxbutton(x, y);
         if (s >= 0) {
             toolactions[s].left(styleband(y));
-            redraw(toolactions[s].leftredraw);
+            markredraw(toolactions[s].leftredraw);
         }
     }
     drawtoolbox();
@@ -359,7 +351,7 @@ void toolboxrrelease(int x, int y)
         abandondrag();
     leaveentry();
     toolactions[s].right(styleband(y));
-    redraw(toolactions[s].rightredraw);
+    markredraw(toolactions[s].rightredraw);
 }
 
 // ---- the palette ----
@@ -477,7 +469,7 @@ void yscrollpress(const SDL_MouseButtonEvent *b)
 void endscrolldrag()
 {
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 // ---- pointer-over ----
@@ -508,6 +500,7 @@ static void restorecell()
 // keeping the pixels it covers in toolbg first.
 static void highlightcell(int s, int y)
 {
+    drawframe(0);
     const SDL_PixelFormat *f = screen->format;
     int side = cellpitch(&toolbox), x0 = cellx(s), y0 = celly(s), gs = toolbox.gridsize;
     toolbg = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,

@@ -14,6 +14,7 @@
 #include "io/mapfile.h"
 #include "library/deffile.h"
 #include "live/source.h"
+#include "panels/frame.h"
 #include "panels/obox.h"
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
@@ -114,8 +115,7 @@ void drawscreen()
         SDL_Rect column = {(Sint16)x, 0, (Uint16)(screen->w - x), (Uint16)screen->h};
         SDL_FillRect(screen, &column, SDL_MapRGB(screen->format, 0, 0, 0));
     }
-    drawmap(TRUE);
-    drawtoolbox();
+    drawframe(R_MAP | R_TOOLBOX);
     drawobox();
     if (screen)
         SDL_Flip(screen);

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "doc/change.h"
 #include "doc/document.h"
+#include "panels/frame.h"
 #include "panels/statusbar.h"
 #include "panels/toolbox.h"
 #include "view/map.h"
@@ -85,8 +87,10 @@ void changestate(int newstate)
     else if (newstate == S_ADDTEXT)
         SDL_SetCursor(textmouse);
     state = newstate;
+    // The flow items hide again at once, as the toolbox and the bar below
+    // show the new state at once.
     if (oldstate == S_FLOWS)
-        drawmap(TRUE);
+        drawframe(R_MAP);
     drawtoolbox();
     if (newstate == S_NONE) {
         if (oldstate == S_FLOWS)

@@ -11,7 +11,6 @@
 
 // What rendering into another surface changes, put back afterwards.
 struct viewstate_t {
-    SDL_Surface *buffer;
     int screenx, screeny, gridsize, gridsizeindex, state;
     int selecteditem, selecteditemtype, selectedlinkpoint;
 };
@@ -19,14 +18,13 @@ struct viewstate_t {
 static void saveview(viewstate_t *v)
 {
     const map_t *m = &map[curmap];
-    *v = {buffer, screenx, screeny, gridsize, gridsizeindex, state,
+    *v = {screenx, screeny, gridsize, gridsizeindex, state,
           m->selecteditem, m->selecteditemtype, m->selectedlinkpoint};
 }
 
 static void restoreview(const viewstate_t *v)
 {
     map_t *m = &map[curmap];
-    buffer = v->buffer;
     screenx = v->screenx;
     screeny = v->screeny;
     gridsize = v->gridsize;
@@ -50,12 +48,11 @@ SDL_Surface *rendermappicture()
         return nullptr;
     viewstate_t saved;
     saveview(&saved);
-    buffer = pic;
     screenx = screeny = 0;
     setgridsize(0);
     state = S_NONE;
     map[curmap].selecteditem = map[curmap].selecteditemtype = map[curmap].selectedlinkpoint = -1;
-    drawmap(FALSE);
+    rendermap(pic);
     restoreview(&saved);
     state = S_NONE;  // exports leave the interaction state at S_NONE
     return pic;

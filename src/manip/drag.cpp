@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "manip/linkdrag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "raster/raster.h"
 #include "view/viewport.h"
@@ -40,6 +41,8 @@ void putbackbg()
 
 void takebg(long long x, long long y, long long w, long long h)
 {
+    // What is under the feedback is the window as this event leaves it.
+    drawframe(0);
     bgw = bgh = 0;
     if (!screen) {
         freebg();

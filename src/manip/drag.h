@@ -24,7 +24,8 @@ void dropdragsurfaces();
 // Puts the first bgw x bgh pixels of bg back at (bgx, bgy) on the window and
 // updates that rectangle; bg is kept. Nothing without bg.
 void putbackbg();
-// Copies the window rectangle (x, y, w, h) into bg, clipped to the window in
+// Draws what is marked (drawframe), then copies the window rectangle
+// (x, y, w, h) into bg, clipped to the window in
 // wide arithmetic, and records bgx, bgy, bgw, bgh. bg is reused when large
 // enough. Nothing of the rectangle on the window (or no memory): bg null,
 // bgw = bgh = 0; the drag then runs without that feedback.

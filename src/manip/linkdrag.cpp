@@ -8,6 +8,7 @@
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "doc/items.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "raster/raster.h"
@@ -40,6 +41,7 @@ static mapobject_t *objectof(int id)
 // when the buffer cannot be had.
 static void drawlinkshadow(int x1, int y1, int x2, int y2)
 {
+    drawframe(0);
     int n = linelen(x1, y1, x2, y2);
     linebg = (int *)malloc(sizeof(int) * (size_t)LINEBUFINTS(n));
     if (!linebg)

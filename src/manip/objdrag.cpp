@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "library/vector.h"
@@ -224,5 +225,5 @@ void endresize(int x, int y)
     }
     scaleattached(m->curobj, ow, oh, nw, nh);
     setmod(TRUE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }

@@ -7,10 +7,12 @@
 
 #include "app/app.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "doc/items.h"
 #include "manip/drag.h"
+#include "panels/frame.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
 #include "raster/raster.h"
@@ -51,7 +53,7 @@ int endtext()
     if (text[0] == '\0') {
         setstatus("%s", "Text entry aborted.");
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         return -1;
     }
     if (m->numtext >= MAXTEXT || m->numthings >= MAXTHINGS) {
@@ -61,7 +63,7 @@ int endtext()
         else
             setstatus("ERROR: Maximum item count (%d) exceeded.", MAXTHINGS);
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         return -1;
     }
     int w, h;
@@ -71,7 +73,7 @@ int endtext()
     setstatus("Added text object #%d: '%s'.", n, t->text);
     drawstatusbar();
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
     return 0;
 }
 
@@ -81,6 +83,7 @@ static void blankmaparea(long long x, long long y, long long w, long long h)
 {
     if (!screen)
         return;
+    drawframe(0);
     long long l = x < 0 ? 0 : x, t = y < 0 ? 0 : y;
     long long r = x + w > mapareaw() ? mapareaw() : x + w, b = y + h > mapareah() ? mapareah() : y + h;
     if (r <= l || b <= t)
@@ -127,7 +130,7 @@ int endtextedit()
     text_t *t = m->selecteditemtype == T_TEXT ? textitem(m->selecteditem) : nullptr;
     if (!t) {
         changestate(S_NONE);
-        drawmap(TRUE);
+        markredraw(R_MAP);
         return -1;
     }
     snprintf(t->text, sizeof t->text, "%s", text);
@@ -138,7 +141,7 @@ int endtextedit()
     setstatus("Updated text object #%d to '%s'\n", m->selecteditem, t->text);
     drawstatusbar();
     changestate(S_NONE);
-    drawmap(TRUE);
+    markredraw(R_MAP);
     return 0;
 }
 
@@ -320,6 +323,6 @@ int endtextresize(int x, int y)
     t->h = (int)s;
     setmod(TRUE);
     setstatus("Text item #%d resized to %d points (%dx%d).", m->curtext, (int)s, w, h);
-    drawmap(TRUE);
+    markredraw(R_MAP);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/states.h"
+#include "doc/change.h"
 #include "doc/document.h"
 #include "manip/drag.h"
 #include "raster/raster.h"
@@ -143,7 +144,7 @@ void openprompt(int s)
 void startprompt(int s)
 {
     openprompt(s);
-    drawmap(TRUE);
+    markredraw(R_MAP);
 }
 
 int showfiledialog()

@@ -23,9 +23,10 @@ extern int bgx, bgy;
 // Opens the one-line prompt of state `s` (S_SAVE, S_LOAD, S_RENAMEMAP or
 // S_SEARCH): the entry at (1, (H - 14) / 2 - 2), no saved pixels, text the
 // current file name (save, load), the map's name (rename) or empty (search)
-// with the cursor at its end, then changestate(s) and drawmap(TRUE).
+// with the cursor at its end, then changestate(s); the prompt is drawn
+// by the redraw (R_MAP).
 void startprompt(int s);
-// The same without the redraw, for callers that redraw themselves.
+// The same without marking the redraw, for callers that mark it themselves.
 void openprompt(int s);
 // The visible map area: the smaller of the current map's extent and the
 // map area, in pixels (0 for a negative extent). The colour chart and the prompt titles lie inside it.

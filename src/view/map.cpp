@@ -4,14 +4,10 @@
 
 #include "app/app.h"
 #include "app/states.h"
-#include "doc/change.h"
 #include "doc/document.h"
-#include "live/state.h"
 #include "doc/geometry.h"
 #include "library/vector.h"
-#include "panels/mapbox.h"
-#include "panels/prompts.h"
-#include "panels/statusbar.h"
+#include "live/state.h"
 #include "raster/raster.h"
 #include "view/iconcache.h"
 #include "view/link.h"
@@ -181,56 +177,23 @@ void drawselection(SDL_Surface *dest)
     }
 }
 
-// The prompt or chart that replaces the map in its states; FALSE otherwise.
-static int drawoverlay()
+void rendermap(SDL_Surface *dest)
 {
-    switch (state) {
-    case S_SAVE:
-    case S_LOAD:
-    case S_RENAMEMAP:
-    case S_SEARCH:
-        showfiledialog();
-        return TRUE;
-    case S_PICKFGCOL:
-    case S_PICKFILLCOL:
-        drawcolorchart(screen);
-        return TRUE;
-    case S_MAPLINK:
-        drawmaplist(screen);
-        return TRUE;
-    case S_CONFIRMQUIT:
-        drawyn(text);
-        return TRUE;
-    }
-    return FALSE;
-}
-
-void drawmap(int wantdecs)
-{
-    if (!screen || !buffer)
-        return;
-    if (drawoverlay()) {
-        redrawmask &= ~R_MAP;
-        return;
-    }
     const map_t *m = &map[curmap];
-    SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
-    drawgrid(buffer);
+    SDL_FillRect(dest, nullptr, SDL_MapRGB(dest->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
+    drawgrid(dest);
     // The document may have changed since the data was matched to its items.
     if (liveactive())
         rematchlive();
-    drawitems(buffer);
-    drawselection(buffer);
-    drawlivelegend(buffer);
+    drawitems(dest);
+    drawselection(dest);
+    drawlivelegend(dest);
+}
+
+void drawmap()
+{
+    if (!screen || !buffer)
+        return;
+    rendermap(buffer);
     SDL_BlitSurface(buffer, nullptr, screen, nullptr);
-    drawmapbox();
-    if (wantdecs) {
-        drawstatusbar();
-        if (m->width > mapareaw())
-            drawxscrollbar();
-        if (m->height > mapareah())
-            drawyscrollbar();
-    }
-    SDL_Flip(screen);
-    redrawmask &= ~(R_MAP | R_MAPBOX | (wantdecs ? R_STATUS : 0));
 }

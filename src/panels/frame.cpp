@@ -1,0 +1,65 @@
+#include "panels/frame.h"
+
+#include "app/app.h"
+#include "app/states.h"
+#include "doc/change.h"
+#include "doc/document.h"
+#include "panels/mapbox.h"
+#include "panels/prompts.h"
+#include "panels/statusbar.h"
+#include "panels/toolbox.h"
+#include "view/map.h"
+#include "view/surface.h"
+#include "view/viewport.h"
+
+// The prompt or chart that replaces the map in its states; FALSE otherwise.
+static int drawoverlay()
+{
+    switch (state) {
+    case S_SAVE:
+    case S_LOAD:
+    case S_RENAMEMAP:
+    case S_SEARCH:
+        showfiledialog();
+        return TRUE;
+    case S_PICKFGCOL:
+    case S_PICKFILLCOL:
+        drawcolorchart(screen);
+        return TRUE;
+    case S_MAPLINK:
+        drawmaplist(screen);
+        return TRUE;
+    case S_CONFIRMQUIT:
+        drawyn(text);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+#define R_FRAME (R_MAP | R_TOOLBOX | R_MAPBOX | R_STATUS)
+
+void drawframe(int what)
+{
+    what = (what | redrawmask) & R_FRAME;
+    redrawmask &= ~R_FRAME;
+    if (!what || !screen)
+        return;
+    int scrollbars = FALSE;
+    if ((what & R_MAP) && buffer && !drawoverlay()) {
+        drawmap();
+        what |= R_MAPBOX | R_STATUS;
+        scrollbars = TRUE;
+    }
+    if (what & R_MAPBOX)
+        drawmapbox();
+    if (what & R_STATUS)
+        drawstatusbar();
+    const map_t *m = &map[curmap];
+    if (scrollbars && m->width > mapareaw())
+        drawxscrollbar();
+    if (scrollbars && m->height > mapareah())
+        drawyscrollbar();
+    if (what & R_TOOLBOX)
+        drawtoolbox();
+    SDL_Flip(screen);
+}
