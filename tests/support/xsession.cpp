@@ -193,7 +193,21 @@ static std::string windowname(Display *dpy, Window w)
     return s;
 }
 
+// A window of the starting program may go between the listing of the
+// windows and a question about it: the error is passed over and the search
+// goes on, instead of the default handler ending the test.
+static int passover(Display *, XErrorEvent *) { return 0; }
+
 bool xsession::findwindow(int timeoutms)
+{
+    XErrorHandler was = XSetErrorHandler(passover);
+    bool found = lookforwindow(timeoutms);
+    XSync(dpy, False);
+    XSetErrorHandler(was);
+    return found;
+}
+
+bool xsession::lookforwindow(int timeoutms)
 {
     long long until = nowms() + timeoutms;
     Window root = DefaultRootWindow(dpy);

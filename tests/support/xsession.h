@@ -135,6 +135,7 @@ private:
     // one for a double click.
     void spaceleftclick();
     bool findwindow(int timeoutms);
+    bool lookforwindow(int timeoutms);
     void settle();
 
     _XDisplay *dpy = nullptr;
