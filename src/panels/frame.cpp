@@ -44,22 +44,25 @@ void drawframe(int what)
     redrawmask &= ~R_FRAME;
     if (!what || !screen)
         return;
-    int scrollbars = FALSE;
+    int whole = FALSE;
     if ((what & R_MAP) && buffer && !drawoverlay()) {
         drawmap();
         what |= R_MAPBOX | R_STATUS;
-        scrollbars = TRUE;
+        whole = TRUE;
     }
     if (what & R_MAPBOX)
         drawmapbox();
     if (what & R_STATUS)
         drawstatusbar();
     const map_t *m = &map[curmap];
-    if (scrollbars && m->width > mapareaw())
+    if (whole && m->width > mapareaw())
         drawxscrollbar();
-    if (scrollbars && m->height > mapareah())
+    if (whole && m->height > mapareah())
         drawyscrollbar();
+    // The parts drawn alone update their own strips; the map area shows with
+    // the one flip, before the toolbox.
+    if (whole)
+        SDL_Flip(screen);
     if (what & R_TOOLBOX)
         drawtoolbox();
-    SDL_Flip(screen);
 }

@@ -4,7 +4,7 @@
 
 // Draws what redrawmask names together with the R_ bits `what`, now: the map
 // area (in the prompt and chart states their prompt or chart instead) with
-// the map box, the status bar and the scrollbars the map needs, then the map
-// box, the status bar and the toolbox where marked alone; one flip when
-// anything was drawn. Clears those bits; R_LAYOUT and R_CAPTION stay.
+// the map box, the status bar and the scrollbars the map needs, and one flip;
+// or the map box and the status bar alone where only they are marked; then
+// the toolbox. Clears those bits; R_LAYOUT and R_CAPTION stay.
 void drawframe(int what);
