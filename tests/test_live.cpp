@@ -16,12 +16,16 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "doc/props.h"
+#include "doc/undo.h"
 #include "export/save.h"
 #include "live/livejson.h"
 #include "live/source.h"
 #include "live/state.h"
+#include "view/liveview.h"
 #include "panels/statusbar.h"
+#include "panels/toolbox.h"
 #include "support/fixture.h"
+#include "support/navfixture.h"
 #include "test_livedoc.h"
 #include "test_viewdoc.h"
 
@@ -312,6 +316,90 @@ TEST(LoadBands, SixBandsFromIdleToOverFull)
                  {0.75, 4}, {1.0, 4}, {1.0001, 5}, {50, 5}};
     for (const auto &c : cases)
         EXPECT_EQ(loadband(c.load), c.band) << c.load;
+}
+
+// ---- in the program ----
+
+// The network with data for its items, shown; the pointer-over state fresh.
+void shownetwork(const char *json)
+{
+    freshnavigation();
+    buildnetwork();
+    static liveupdate_t u;
+    char err[LIVEERRLEN];
+    ASSERT_EQ(parsestatus(json, strlen(json), &u, err, sizeof err), 0) << err;
+    applyliveupdate(&u);
+    liveon = liveshown = TRUE;
+    livestale = FALSE;
+}
+
+TEST(LiveInProgram, PointerRestingOnAnItemShowsItsState)
+{
+    shownetwork(R"({"devices": [{"name": "core", "state": "warning", "text": "CPU 91 %"}],
+                    "links": [{"from": "core", "to": "edge", "out": 0.8, "in": 0.3, "state": "up"},
+                              {"name": "diag", "load": 0.5}]})");
+    snprintf(statustext, sizeof statustext, "%s", "Welcome.");
+    struct {
+        int x, y;
+        const char *shown;
+    } cases[] = {
+        {120, 120, "core: warning - CPU 91 %"},
+        {250, 121, "core - edge: up, 80 % out, 30 % in"},  // a link without a name: its ends
+        {600, 400, "Welcome."},                      // nothing there: the message comes back
+        {270, 220, "diag: none, 50 %"},
+        {430, 105, "Welcome."},                      // edge has no data
+    };
+    for (const auto &c : cases) {
+        moveto(c.x, c.y);
+        EXPECT_STREQ(statustext, c.shown) << c.x << "," << c.y;
+    }
+    livestale = TRUE;
+    moveto(121, 121);
+    EXPECT_STREQ(statustext, "core: warning - CPU 91 % (stale)");
+    liveon = FALSE;
+    moveto(122, 122);
+    EXPECT_STREQ(statustext, "Welcome.");
+    EXPECT_FALSE(modified);
+}
+
+TEST(LiveInProgram, KeyLShowsAndHidesTheOverlay)
+{
+    shownetwork(R"({"devices": [{"name": "core", "state": "up"}]})");
+    sendkey(SDLK_l, 'L', KMOD_LSHIFT);
+    EXPECT_FALSE(liveshown);
+    EXPECT_STREQ(statustext, "Live data hidden.");
+    SDL_Color c;
+    EXPECT_FALSE(liveringcolour(CORE, &c));
+    sendkey(SDLK_l, 'L', KMOD_LSHIFT);
+    EXPECT_TRUE(liveshown);
+    EXPECT_STREQ(statustext, "Live data displayed.");
+    EXPECT_TRUE(liveringcolour(CORE, &c));
+    sendkey(SDLK_l, 'l');  // lower case stays the load prompt
+    EXPECT_TRUE(liveshown);
+    // Showing, hiding and new data change nothing of the document.
+    applyliveupdate(livedata);
+    undocommit();
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(undocount(), 0);
+    freshnavigation();
+    liveon = FALSE;
+    sendkey(SDLK_l, 'L', KMOD_LSHIFT);
+    EXPECT_STREQ(statustext, "No live data - start the program with --live SOURCE.");
+    EXPECT_GT(errorflash, 0);
+}
+
+TEST(LiveInProgram, FlowsButtonHintNamesTheKeyWithASource)
+{
+    freshnavigation();
+    liveon = FALSE;
+    moveto(toolx(B_FLOWS), tooly(B_FLOWS));
+    EXPECT_STREQ(statustext, "LMB = Toggle display of traffic flows, RMB = Enter traffic flow definition mode");
+    moveto(toolx(B_GRID), tooly(B_GRID));
+    liveon = TRUE;
+    moveto(toolx(B_FLOWS), tooly(B_FLOWS));
+    EXPECT_STREQ(statustext, "LMB = Toggle display of traffic flows, RMB = Enter traffic flow definition mode, "
+                             "L = Show/hide live data");
+    liveon = FALSE;
 }
 
 // ---- the exporter ----

@@ -133,6 +133,20 @@ static void loadtext(const livelook_t *k, char *out, size_t len)
         snprintf(out, len, ", %.0f %%", (k->has & LOAD_OUT ? k->out : k->in) * 100);
 }
 
+// The item's name; for a link without one, the names of its ends.
+static void itemlabel(int kind, int index, char *out, size_t len)
+{
+    const char *name = itemname(curmap, kind, index);
+    if (name || kind != T_LINK) {
+        snprintf(out, len, "%.*s", LIVENAMELEN - 1, name ? name : "(no name)");
+        return;
+    }
+    const link_t *l = &map[curmap].olink[index];
+    const char *from = mapobj(l->srcobj) ? itemname(curmap, T_OBJECT, l->srcobj) : nullptr;
+    const char *to = mapobj(l->dstobj) ? itemname(curmap, T_OBJECT, l->dstobj) : nullptr;
+    snprintf(out, len, "%.*s - %.*s", LIVENAMELEN - 1, from ? from : "?", LIVENAMELEN - 1, to ? to : "?");
+}
+
 int livehint(int x, int y, char *out, size_t len)
 {
     if (!liveactive())
@@ -148,9 +162,10 @@ int livehint(int x, int y, char *out, size_t len)
     } else {
         return FALSE;
     }
-    const char *name = itemname(curmap, kind, index);
-    snprintf(out, len, "%s: %s%s%s%s%s", name ? name : "(no name)", livestatename(k.state), loads,
-             k.text[0] ? " - " : "", k.text, livestale ? " (stale)" : "");
+    char name[2 * LIVENAMELEN + 4];
+    itemlabel(kind, index, name, sizeof name);
+    snprintf(out, len, "%s: %s%s%s%s%s", name, livestatename(k.state), loads, k.text[0] ? " - " : "", k.text,
+             livestale ? " (stale)" : "");
     return TRUE;
 }
 
