@@ -264,6 +264,22 @@ TEST(LivePrometheus, QueriesColourTheMapAndAStoppedServerTurnsItStale)
     EXPECT_FALSE(livelinklook(2, &a, &b, &style));  // refused: drawn as it is
     EXPECT_FALSE(livestale);
 
+    // Answers that are no data: each round fails whole with its reason.
+    std::string server = "http://127.0.0.1:" + std::to_string(prom.port);
+    std::string pageurl = "http://127.0.0.1:" + std::to_string(page.port);
+    struct {
+        std::string base, error;
+    } failures[] = {
+        {server + "/elsewhere", server + "/elsewhere answered HTTP 404"},
+        {pageurl, "query 'device_up{dev=\"core\"}' failed (byte 1: not valid JSON)"},
+    };
+    for (const auto &f : failures) {
+        ASSERT_EQ(setlivesource(("prometheus:" + f.base).c_str(), err, sizeof err), 0) << err;
+        EXPECT_EQ(readlivenow(err, sizeof err), -1) << f.base;
+        EXPECT_EQ(std::string(err), f.error);
+    }
+    ASSERT_EQ(setlivesource(prom.url().c_str(), err, sizeof err), 0) << err;
+
     // The running program: the thread asks every second, the loop takes the rounds.
     ASSERT_EQ(startlivewatch(err, sizeof err), 0) << err;
     clearlive();
