@@ -13,6 +13,7 @@
 #include "doc/change.h"
 #include "doc/document.h"
 #include "doc/props.h"
+#include "doc/start.h"
 #include "export/save.h"
 #include "import/import.h"
 #include "import/readers.h"

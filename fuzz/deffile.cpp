@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "doc/check.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "export/svg.h"
 #include "library/deffile.h"
 #include "library/vector.h"

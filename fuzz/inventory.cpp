@@ -12,6 +12,7 @@
 #include "doc/check.h"
 #include "doc/document.h"
 #include "doc/props.h"
+#include "doc/start.h"
 #include "import/import.h"
 #include "import/readers.h"
 #include "import/types.h"

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/loop.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "support/fixture.h"
 
 namespace {

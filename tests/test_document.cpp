@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
 #include "view/viewport.h"

@@ -13,14 +13,15 @@
 #include "app/states.h"
 #include "doc/check.h"
 #include "doc/document.h"
-#include "view/example.h"
 #include "doc/props.h"
+#include "doc/start.h"
 #include "export/save.h"
 #include "io/jsonform.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
 #include "support/navfixture.h"
+#include "view/example.h"
 
 namespace {
 

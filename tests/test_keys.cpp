@@ -14,6 +14,7 @@
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/hierarchy.h"
+#include "doc/start.h"
 #include "io/mapfile.h"
 #include "manip/drag.h"
 #include "manip/textdrag.h"

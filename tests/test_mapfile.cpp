@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"

@@ -9,6 +9,7 @@
 #include "doc/check.h"
 #include "doc/hierarchy.h"
 #include "doc/items.h"
+#include "doc/start.h"
 #include "manip/drag.h"
 #include "manip/linkdrag.h"
 #include "manip/textdrag.h"

@@ -18,6 +18,7 @@
 #include "doc/items.h"
 #include "doc/props.h"
 #include "doc/search.h"
+#include "doc/start.h"
 #include "doc/undo.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"

@@ -17,6 +17,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "export/save.h"
 #include "export/site.h"
 #include "export/svg.h"

@@ -10,6 +10,7 @@
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "doc/undo.h"
 #include "io/mapfile.h"
 #include "library/deffile.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "doc/document.h"
+#include "doc/start.h"
 
 static map_t *mapat(int mapnum)
 {

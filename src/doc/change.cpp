@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "doc/document.h"
-#include "doc/undo.h"
 
 int modified = FALSE;
 char statustext[TEXTLEN];
@@ -17,12 +16,14 @@ int redrawmask = 0;
 int invalid = 0;
 void (*painthook)() = nullptr;
 void (*invalidhook)() = nullptr;
+void (*changehook)() = nullptr;
+void (*touchhook)(int mapnum) = nullptr;
 
 void setmod(int tf)
 {
     modified = tf;
-    if (tf)
-        undochanged();
+    if (tf && changehook)
+        changehook();
     fitmapextent();
     markredraw(R_LAYOUT | R_CAPTION);
 }
@@ -55,6 +56,12 @@ void invalidate(int what)
     invalid |= what;
     if (invalidhook)
         invalidhook();
+}
+
+void notetouched(int mapnum)
+{
+    if (touchhook)
+        touchhook(mapnum);
 }
 
 void paintstatus()

@@ -55,6 +55,15 @@ void invalidate(int what);
 // them. Null (tools): the bits are left.
 extern void (*invalidhook)();
 
+// The undo recording's listeners, installed when it starts: changehook is
+// called by setmod(TRUE) before the extent is fitted, touchhook by
+// notetouched. Null: nothing is recorded.
+extern void (*changehook)();
+extern void (*touchhook)(int mapnum);
+// Map `mapnum` changed outside what setmod tells (its properties); calls
+// touchhook when one is installed.
+void notetouched(int mapnum);
+
 // The application's painter of the status bar, for the moments of a long
 // operation ("Saving map...") that show at once. Null (tools, tests): nothing
 // is drawn.

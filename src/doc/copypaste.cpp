@@ -55,26 +55,6 @@ void copy()
     markredraw(R_STATUS);
 }
 
-void copysourcedeleted(int type, int id)
-{
-    if (copymap != curmap || copytype != type || (type != T_OBJECT && type != T_TEXT))
-        return;
-    if (copyfrom == id)
-        nocopysource();
-    else if (copyfrom > id)
-        copyfrom--;
-}
-
-void copysourcemapdeleted(int d)
-{
-    if (copymap < 0)
-        return;
-    if (copymap == d)
-        nocopysource();
-    else if (copymap > d)
-        copymap--;
-}
-
 // TRUE when the table of `count` entries has room for `more`; otherwise the
 // red notice with the table's limit.
 static int room(int count, int more, int limit, const char *what)

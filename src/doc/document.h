@@ -61,11 +61,6 @@ void validatescreenpos();
 // No selection, no item under a drag and no entry on map m: what a map
 // holds of the interaction, as a fresh, loaded or restored map has it.
 void resetselection(map_t *m);
-// Empty map `mapnum` with its start values and default name; clears the
-// modified flag through setmod(FALSE). Item tables are left as they are.
-void initmap(int mapnum);
-// Whole document back to its start state: one empty map, no file name.
-void initvars();
 // TRUE when item `oid` of type `otype` in the current map carries the flow bit.
 int isflow(int oid, int otype);
 // Inverts the flow bit of an object, link or text item; other types do nothing.
@@ -73,3 +68,11 @@ void toggleflow(int oid, int otype);
 // The flag byte that carries an item's flow bit, or null for other types or
 // an index outside the current map's table.
 Uint8 *flowbyte(int oid, int otype);
+// Keeps the copy source on its item when item `id` of item type `type`
+// (T_OBJECT or T_TEXT; others do nothing) is deleted from the current map:
+// the source itself is dropped, a later one in the same table moves down.
+// Every deletion of an object or text item calls it.
+void copysourcedeleted(int type, int id);
+// Keeps the copy source on its map when map `d` is deleted: dropped when it
+// lived there, renumbered when it lived in a later map.
+void copysourcemapdeleted(int d);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "doc/change.h"
-#include "doc/copypaste.h"
 #include "doc/document.h"
 #include "doc/props.h"
+#include "doc/start.h"
 
 static int validchild(int c) { return c >= 0 && c < nummaps && c < MAXMAPS; }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "doc/change.h"
-#include "doc/copypaste.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "doc/grid.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "doc/change.h"
 #include "doc/document.h"
-#include "doc/undo.h"
 
 struct propentry_t {
     int kind, index;
@@ -89,7 +89,7 @@ static propset_t *ownset(int mapnum)
         s = c;
     }
     mapprops[mapnum] = s;
-    undohint(mapnum);
+    notetouched(mapnum);
     return s;
 }
 
@@ -224,7 +224,7 @@ void clearmapprops(int mapnum)
 {
     if (!validmapnum(mapnum) || !mapprops[mapnum])
         return;
-    undohint(mapnum);
+    notetouched(mapnum);
     dropprops(mapprops[mapnum]);
     mapprops[mapnum] = nullptr;
 }
@@ -283,13 +283,13 @@ void copyitemprops(int frommap, int kind, int fromindex, int tomap, int toindex)
     if (lo == hi)
         return;
     // Taken out first: the target may be the same set, which may move.
-    std::vector<propentry_t> copy(from->e.begin() + (long)lo, from->e.begin() + (long)hi);
-    for (propentry_t &q : copy)
+    std::vector<propentry_t> taken(from->e.begin() + (long)lo, from->e.begin() + (long)hi);
+    for (propentry_t &q : taken)
         q.index = toindex;
     clearitemprops(tomap, kind, toindex);
     propset_t *s = ownset(tomap);
     itemrange(s, kind, toindex, &lo, &hi);
-    s->e.insert(s->e.begin() + (long)lo, copy.begin(), copy.end());
+    s->e.insert(s->e.begin() + (long)lo, taken.begin(), taken.end());
 }
 
 // ---- whole maps ----
@@ -333,7 +333,7 @@ void copymapprops(int from, int to)
 {
     if (!validmapnum(from) || !validmapnum(to))
         return;
-    undohint(to);
+    notetouched(to);
     putmapprops(to, mapprops[from]);
 }
 

@@ -738,6 +738,9 @@ void undocommit()
 
 void undoreset()
 {
+    // From here on the change service tells of every change.
+    changehook = undochanged;
+    touchhook = undohint;
     forgetsteps();
     for (int j = 0; j < nummaps && j < MAXMAPS; j++)
         copycontent(&base[j], &map[j]);

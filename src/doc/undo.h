@@ -27,15 +27,16 @@ int shiftedmap(const mapshift_t *s, int mapnum);
 // the panels and the caption. A whole replacement also forgets every step.
 void installdocument(const mapshift_t *s, int show, int mod);
 
-// setmod(TRUE) calls it: a change of the document is pending, made on curmap.
-// Called before the extent is recomputed.
+// The change service's changehook (setmod(TRUE)): a change of the document
+// is pending, made on curmap. Called before the extent is recomputed.
 void undochanged();
-// A change may touch map `mapnum` although another map is current (the
-// property store calls it): the next step compares that map too.
+// Its touchhook: a change may touch map `mapnum` although another map is
+// current (the property store tells so): the next step compares that map too.
 void undohint(int mapnum);
 // Closes the pending change as one step (the loop calls it after each event).
 void undocommit();
-// Forgets every step; the document as it is now is the saved state.
+// Forgets every step; the document as it is now is the saved state. Installs
+// the change service's hooks of the recording.
 void undoreset();
 // The document as it is now is the state of the last save.
 void undosaved();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "raster/canvas.h"
@@ -136,6 +137,34 @@ static void penwalk(const canvas_t *cv, int x1, int y1, int x2, int y2, int thic
                 maskindex = 0;
         }
     });
+}
+
+// An arrowhead is two short strokes of the line's own pen at one of its ends.
+void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2, int arrowstyle, int arrowpos)
+{
+    int thickness = STYLE_THICKNESS(arrowstyle);
+    double l = thickness + 2;
+    double angle = atan2(y2 - y1, x2 - x1);
+    int tipx, tipy;
+    if (arrowpos == 1) {
+        tipx = (int)x1;
+        tipy = (int)y1;
+    } else {
+        tipx = (int)x2;
+        tipy = (int)y2;
+        if (arrowpos == 2)
+            angle += 3.141592653589793;
+    }
+    double co = cos(-angle), si = sin(-angle);
+    cvline(cv, tipx, tipy, tipx + (int)(l * co - l * si), tipy + (int)(-l * co - l * si), thickness);
+    cvline(cv, tipx, tipy, tipx + (int)(l * co + l * si), tipy + (int)(l * co - l * si), thickness);
+}
+
+void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
+                   int arrowstyle, int arrowpos)
+{
+    canvas_t cv = makecanvas(screen, c);
+    cvarrowhead(&cv, x1, y1, x2, y2, arrowstyle, arrowpos);
 }
 
 void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle)

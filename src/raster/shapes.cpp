@@ -1,5 +1,3 @@
-#include <cmath>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -97,31 +95,4 @@ void drawbezier(SDL_Surface *screen, int x1, int y1, int x2, int y2, int x3, int
 {
     canvas_t cv = makecanvas(screen, c);
     cvbezier(&cv, x1, y1, x2, y2, x3, y3, x4, y4);
-}
-
-void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2, int arrowstyle, int arrowpos)
-{
-    int thickness = STYLE_THICKNESS(arrowstyle);
-    double l = thickness + 2;
-    double angle = atan2(y2 - y1, x2 - x1);
-    int tipx, tipy;
-    if (arrowpos == 1) {
-        tipx = (int)x1;
-        tipy = (int)y1;
-    } else {
-        tipx = (int)x2;
-        tipy = (int)y2;
-        if (arrowpos == 2)
-            angle += 3.141592653589793;
-    }
-    double co = cos(-angle), si = sin(-angle);
-    cvline(cv, tipx, tipy, tipx + (int)(l * co - l * si), tipy + (int)(-l * co - l * si), thickness);
-    cvline(cv, tipx, tipy, tipx + (int)(l * co + l * si), tipy + (int)(l * co - l * si), thickness);
-}
-
-void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
-                   int arrowstyle, int arrowpos)
-{
-    canvas_t cv = makecanvas(screen, c);
-    cvarrowhead(&cv, x1, y1, x2, y2, arrowstyle, arrowpos);
 }

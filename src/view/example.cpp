@@ -8,6 +8,7 @@
 
 #include "doc/change.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "view/surface.h"
 #include "view/viewport.h"
 

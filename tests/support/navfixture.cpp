@@ -6,6 +6,7 @@
 #include "app/loop.h"
 #include "app/panelmouse.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "fixture.h"
 #include "panels/toolbox.h"
 #include "view/text.h"
