@@ -18,6 +18,7 @@
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 // The stacking list holds 1024 entries, so a full map has about a third of
 // each kind, spread over a map three times the view in each direction,
@@ -52,6 +53,47 @@ static void BM_DrawMapMaximalFresh(benchmark::State &state)
     viewcache = TRUE;
 }
 BENCHMARK(BM_DrawMapMaximalFresh)->Unit(benchmark::kMillisecond);
+
+// The whole maximal map at the smallest level: every item on view at once.
+static void BM_DrawMapMaximalAt25(benchmark::State &state)
+{
+    startbenchgraphics();
+    buildmaximalmap();
+    viewcache = TRUE;
+    followcurmap();
+    setzoom(25, mapareaw() / 2, mapareah() / 2);
+    for (auto _ : state)
+        drawmap(TRUE);
+    if (zoom != 25 || zoomedwidth() > mapareaw())
+        state.SkipWithError("the map is not shown whole at 25 %");
+    setzoom(ZOOMNORMAL, 0, 0);
+}
+BENCHMARK(BM_DrawMapMaximalAt25)->Unit(benchmark::kMillisecond);
+
+// One + on the maximal map around the middle of the view, drawn at 125 %;
+// the view is put back at 100 % between the steps without drawing.
+static void BM_ZoomStep(benchmark::State &state)
+{
+    startbenchgraphics();
+    buildmaximalmap();
+    viewcache = TRUE;
+    drawmap(TRUE);
+    int x0 = screenx, y0 = screeny;
+    int x = mapareaw() / 2, y = mapareah() / 2;
+    dispatch(mouseevent(SDL_MOUSEMOTION, 0, x, y));
+    const SDL_Event plus = keyevent(SDLK_EQUALS, '+');
+    for (auto _ : state) {
+        dispatch(plus);
+        zoom = ZOOMNORMAL;
+        screenx = x0;
+        screeny = y0;
+    }
+    dispatch(plus);
+    if (zoom != 125)
+        state.SkipWithError("the key did not zoom in");
+    zoom = ZOOMNORMAL;
+}
+BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
 static void BM_RedrawFloor(benchmark::State &state)
 {

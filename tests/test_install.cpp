@@ -358,7 +358,7 @@ TEST_F(Install, ManualPagesLintCleanAndRender)
         std::set<std::string> options;
     } usages[] = {
         {"bin/kelvane-export", "man1/kelvane-export.1",
-         {"-a", "-f", "-m", "--site", "--text", "--refresh", "--live", "--interval"}},
+         {"-a", "-f", "-m", "--site", "--text", "--refresh", "--live", "--interval", "--scale"}},
         {"bin/kelvane-import", "man1/kelvane-import.1", {"--layout", "--types", "--into", "--prune", "--list-types"}},
     };
     for (auto &u : usages) {

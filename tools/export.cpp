@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "doc/change.h"
 #include "doc/document.h"
+#include "export/picture.h"
 #include "export/save.h"
 #include "export/site.h"
 #include "io/jsonform.h"
@@ -27,6 +28,7 @@ static const char usage[] =
     "usage: kelvane-export [-m N] [-f] INPUT OUTPUT\n"
     "       kelvane-export -a [-f] INPUT OUTPUT\n"
     "       kelvane-export --site DIR [-f] INPUT\n"
+    "       kelvane-export --scale N [-a | -m N] [-f] INPUT PICTURE\n"
     "       kelvane-export --text INPUT\n"
     "All but --text also take [--live SOURCE [--interval N]], the site also [--refresh N].\n";
 
@@ -85,6 +87,7 @@ static int writetext(int fd)
 
 struct options_t {
     int all, flows, mapnum;
+    int scale;  // PNG and BMP pictures drawn this many times larger
     const char *input, *output;
     const char *site;  // directory of the web site, or null
     const char *textof;  // file whose text form goes to standard output, or null
@@ -97,6 +100,7 @@ static const struct option longopts[] = {
     {"live", required_argument, nullptr, 'L'},
     {"interval", required_argument, nullptr, 'I'},
     {"refresh", required_argument, nullptr, 'R'},
+    {"scale", required_argument, nullptr, 'S'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -110,7 +114,7 @@ static int wholenumber(const char *arg, long most)
 
 static int parseargs(int argc, char **argv, options_t *o)
 {
-    *o = options_t{FALSE, FALSE, -1, nullptr, nullptr, nullptr, nullptr, 0};
+    *o = options_t{FALSE, FALSE, -1, 1, nullptr, nullptr, nullptr, nullptr, 0};
     opterr = 0;
     int c;
     while ((c = getopt_long(argc, argv, "+am:f", longopts, nullptr)) != -1) {
@@ -136,6 +140,10 @@ static int parseargs(int argc, char **argv, options_t *o)
             if ((o->refresh = wholenumber(optarg, MAXREFRESH)) < 0)
                 return -1;
             break;
+        case 'S':
+            if ((o->scale = wholenumber(optarg, MAXPICTURESCALE)) < 0)
+                return -1;
+            break;
         case 'm': {
             long v = strtol(optarg, &end, 10);
             if (!*optarg || *end || v < 0 || v > INT_MAX)
@@ -149,13 +157,13 @@ static int parseargs(int argc, char **argv, options_t *o)
     if (o->refresh && !o->site)
         return -1;
     if (o->textof) {
-        if (argc != optind || o->all || o->flows || o->mapnum >= 0 || o->site || livekind)
+        if (argc != optind || o->all || o->flows || o->mapnum >= 0 || o->site || livekind || o->scale != 1)
             return -1;
         o->input = o->textof;
         return strlen(o->input) >= TEXTLEN ? -1 : 0;
     }
     if (o->site) {
-        if (argc - optind != 1 || o->all || o->mapnum >= 0 || strlen(o->site) >= TEXTLEN)
+        if (argc - optind != 1 || o->all || o->mapnum >= 0 || o->scale != 1 || strlen(o->site) >= TEXTLEN)
             return -1;
         o->input = argv[optind];
         return strlen(o->input) >= TEXTLEN ? -1 : 0;
@@ -167,6 +175,10 @@ static int parseargs(int argc, char **argv, options_t *o)
     if (strlen(o->input) >= TEXTLEN || strlen(o->output) >= TEXTLEN)
         return -1;
     if (o->all && exportkind(o->output) == EXPORT_NONE)
+        return -1;
+    // A scale is a picture's: the other outputs have no pixels to enlarge.
+    int kind = exportkind(o->output);
+    if (o->scale != 1 && kind != EXPORT_PNG && kind != EXPORT_BMP)
         return -1;
     if (o->mapnum < 0)
         o->mapnum = 0;
@@ -199,6 +211,7 @@ int main(int argc, char **argv)
         }
     }
     siterefresh = o.refresh;
+    picturescale = o.scale;
     if (o.site) {
         char err[SITEERRLEN];
         if (writesite(o.site, err, sizeof err) == 0)

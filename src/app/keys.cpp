@@ -26,6 +26,7 @@
 #include "view/hittest.h"
 #include "view/map.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 // Shift held on a key whose translation came unshifted.
 struct shiftpair_t {
@@ -267,9 +268,53 @@ static void cmdhome(const keypress_t &)
 }
 static void cmdend(const keypress_t &)
 {
-    screenx = clampint((long long)cur()->width - windoww() + PANELW);
-    screeny = clampint((long long)cur()->height - windowh() + STATUSBARH);
+    screenx = clampint(zoomedwidth() - windoww() + PANELW);
+    screeny = clampint(zoomedheight() - windowh() + STATUSBARH);
     markredraw(R_MAP);
+}
+
+static void pointerposition(int *x, int *y);
+
+void zoomto(int z, int x, int y)
+{
+    followcurmap();
+    setzoom(z, x, y);
+    setstatus("Zoom %d %%.", zoom);
+    markredraw(R_MAP | R_CAPTION);
+}
+
+void zoomstep(int steps, int x, int y)
+{
+    followcurmap();
+    int i = zoomindex(zoom) + steps;
+    zoomto(zoomlevels[i < 0 ? 0 : i >= NUMZOOMS ? NUMZOOMS - 1 : i], x, y);
+}
+
+static void cmdzoomin(const keypress_t &)
+{
+    int x = 0, y = 0;
+    pointerposition(&x, &y);
+    zoomstep(1, x, y);
+}
+static void cmdzoomout(const keypress_t &)
+{
+    int x = 0, y = 0;
+    pointerposition(&x, &y);
+    zoomstep(-1, x, y);
+}
+static void cmdzoomnormal(const keypress_t &)
+{
+    int x = 0, y = 0;
+    pointerposition(&x, &y);
+    zoomto(ZOOMNORMAL, x, y);
+}
+// The whole map from its top-left corner.
+static void cmdzoomfit(const keypress_t &)
+{
+    followcurmap();
+    int z = fitzoom();
+    screenx = screeny = 0;
+    zoomto(z, 0, 0);
 }
 static void cmdaddobject(const keypress_t &) { enterstate(S_ADDOBJ); }
 static void cmdsearchprompt(const keypress_t &)
@@ -590,6 +635,10 @@ static constexpr keycommand_t keycommands[] = {
     {sym(SDLK_BACKSPACE), nokey(), ANYSTATE, cmdgoback},
     {sym(SDLK_PAGEUP), nokey(), ANYSTATE, cmdpageup},
     {sym(SDLK_PAGEDOWN), nokey(), ANYSTATE, cmdpagedown},
+    {ch('+'), sym(SDLK_KP_PLUS), NORMALSTATE, cmdzoomin},
+    {ch('-'), sym(SDLK_KP_MINUS), NORMALSTATE, cmdzoomout},
+    {ch('='), nokey(), NORMALSTATE, cmdzoomnormal},
+    {ch('F'), nokey(), NORMALSTATE, cmdzoomfit},
     {sym(SDLK_DELETE), nokey(), ANYITEM, cmddelete},
     {ch(']'), nokey(), ANYITEM, cmdraise},
     {ch('['), nokey(), ANYITEM, cmdlower},

@@ -29,3 +29,11 @@ int istextentrystate(int s);
 // Abandons the entry being typed as Escape does: "Aborted.", the normal
 // state, the map redrawn; the entry's finishing operation does not run.
 void abandonentry();
+// The current map shown at level z (one of zoomlevels) keeping the map
+// point under window point (x, y) in place, or the map area's centre when
+// the point is outside it; message "Zoom %d %%.", the map and the caption
+// marked for redrawing.
+void zoomto(int z, int x, int y);
+// One level in (steps 1) or out (-1) around window point (x, y), as zoomto;
+// at the last level nothing changes but the message.
+void zoomstep(int steps, int x, int y);

@@ -21,6 +21,7 @@
 #include "panels/toolbox.h"
 #include "view/map.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int done = FALSE;
 int isevent = FALSE;
@@ -89,6 +90,8 @@ void endinvalidated()
 void redrawmarked()
 {
     endinvalidated();
+    // A map shown anew brings its own level and scroll position.
+    followcurmap();
     if (redrawmask & R_LAYOUT)
         layoutpanels();
     if (redrawmask & R_CAPTION)

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/confirm.h"
+#include "app/keys.h"
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/change.h"
@@ -23,6 +24,7 @@
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int quitpressed = FALSE;
 
@@ -53,8 +55,8 @@ static const char *typename_(int objid)
 // Shift + left press: the view centred on the point, then held in the map.
 static void centreview(int mx, int my)
 {
-    screenx = mx - mapareaw() / 2;
-    screeny = my - mapareah() / 2;
+    screenx = clampint(zoomed(mx) - mapareaw() / 2);
+    screeny = clampint(zoomed(my) - mapareah() / 2);
     validatescreenpos();
     markredraw(R_MAP);
 }
@@ -156,6 +158,8 @@ void mappress(const SDL_MouseButtonEvent *b, int mx, int my)
         }
     } else if (left) {
         pressleft(mx, my);
+    } else if (ctrl() && (b->button == SDL_BUTTON_WHEELUP || b->button == SDL_BUTTON_WHEELDOWN)) {
+        zoomstep(b->button == SDL_BUTTON_WHEELUP ? 1 : -1, b->x, b->y);
     } else if (readonly) {
         return;
     } else if (b->button == SDL_BUTTON_RIGHT) {
@@ -260,10 +264,10 @@ static void releasemoveobj(int mx, int my)
     markredraw(R_MAP);
 }
 
-static void releasemovelink(int x, int y, int mx, int my)
+static void releasemovelink(int mx, int my)
 {
     map_t *m = cur();
-    if (x == startx && y == starty && validlink(m->curlink)) {
+    if (viewx(mx) == startx && viewy(my) == starty && validlink(m->curlink)) {
         selectitem(m->curlink, T_LINK);
         return;
     }
@@ -465,7 +469,7 @@ void maplrelease(int x, int y, int mx, int my)
     switch (state) {
     case S_NONE: releasenone(mx, my); break;
     case S_MOVEOBJ: releasemoveobj(mx, my); break;
-    case S_MOVELINK: releasemovelink(x, y, mx, my); break;
+    case S_MOVELINK: releasemovelink(mx, my); break;
     case S_MOVELINKPOINT: releasemovepoint(mx, my); break;
     case S_MOVETEXT: releasemovetext(mx, my); break;
     case S_MOVELINKSRC:

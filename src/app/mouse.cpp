@@ -7,6 +7,7 @@
 #include "app/states.h"
 #include "view/hittest.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 void handlemotion(SDL_MouseMotionEvent *m)
 {
@@ -46,7 +47,7 @@ void handlepress(SDL_MouseButtonEvent *b)
             return;
         // Map coordinates go on as int: the event's 16-bit fields would wrap
         // them once the view is scrolled past 65535 pixels.
-        mappress(b, b->x + screenx, b->y + screeny);
+        mappress(b, mapx(b->x), mapy(b->y));
     } else if (isonobox(b->x, b->y)) {
         oboxpress(b);
     }
@@ -55,7 +56,7 @@ void handlepress(SDL_MouseButtonEvent *b)
 void handlerelease(SDL_MouseButtonEvent *b)
 {
     int x = b->x, y = b->y;
-    int mx = x + screenx, my = y + screeny;
+    int mx = mapx(x), my = mapy(y);
     int ctrl = mod & KMOD_CTRL;
     if (b->button == SDL_BUTTON_LEFT && !ctrl) {
         if (state == S_XSCROLL || state == S_YSCROLL)

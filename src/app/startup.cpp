@@ -25,6 +25,7 @@
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int windowless = FALSE;
 char text[TEXTLEN];
@@ -96,8 +97,11 @@ void setprogdir()
 
 void composecaption(char *out)
 {
-    snprintf(out, CAPTIONLEN, "%s v%s - %s %s", readonly ? PROGNAMEVIEW : PROGNAME, PROGVERSION,
-             currentfilename[0] ? currentfilename : "(no file)", modified ? "*" : "");
+    int n = snprintf(out, CAPTIONLEN, "%s v%s - %s %s", readonly ? PROGNAMEVIEW : PROGNAME, PROGVERSION,
+                     currentfilename[0] ? currentfilename : "(no file)", modified ? "*" : "");
+    // Any other level than 100 % is shown at the right end.
+    if (zoom != ZOOMNORMAL && n >= 0 && n < CAPTIONLEN)
+        snprintf(out + n, (size_t)(CAPTIONLEN - n), "%s- %d %%", modified ? " " : "", zoom);
 }
 
 void updatewm()

@@ -29,6 +29,13 @@ SDL_Color objfillcol = {0, 0, 0, 0};
 int showflows = FALSE;
 int readonly = FALSE;
 int screenx = 0, screeny = 0;
+int zoom = ZOOMNORMAL;
+
+long long zoomedextent(long long v)
+{
+    long long z = zoom > 0 ? zoom : ZOOMNORMAL, p = v * z;
+    return p >= 0 ? p / ZOOMNORMAL : -((-p + ZOOMNORMAL - 1) / ZOOMNORMAL);
+}
 panel_t toolbox, mapbox, obox;
 
 char searchtext[TEXTLEN];
@@ -137,10 +144,12 @@ void validatescreenpos()
     mapareasize(&aw, &ah);
     const map_t *m = &map[curmap];
     // Wide sums: an offset set near the int range must not wrap the test, and
-    // a map from a file may be as wide as an int holds.
-    if ((long long)screenx + aw > m->width) screenx = clampint((long long)m->width - aw);
+    // a map from a file may be as wide as an int holds. The offsets count
+    // pixels of the map drawn at its level.
+    long long w = zoomedextent(m->width), h = zoomedextent(m->height);
+    if ((long long)screenx + aw > w) screenx = clampint(w - aw);
     if (screenx < 0) screenx = 0;
-    if ((long long)screeny + ah > m->height) screeny = clampint((long long)m->height - ah);
+    if ((long long)screeny + ah > h) screeny = clampint(h - ah);
     if (screeny < 0) screeny = 0;
 }
 

@@ -34,6 +34,15 @@ extern int readonly;          // viewer mode, fixed at start-up: nothing may cha
 // Map coordinates of the map area's top-left pixel: the view's scroll
 // offsets, kept beside the document that loads and undo hold them inside.
 extern int screenx, screeny;
+// Percent the current map is shown at (view/zoom.h holds the levels and the
+// conversions); screenx, screeny count pixels of the map drawn at it.
+#define ZOOMNORMAL 100
+extern int zoom;
+// A map length at the level, rounded down.
+long long zoomedextent(long long v);
+// Grows whenever the whole document is replaced (a fresh one, a load), so
+// that what is kept per map elsewhere can start over.
+extern int docserial;
 
 extern char searchtext[TEXTLEN];
 extern int searchmap, searchtob, searchwrap;

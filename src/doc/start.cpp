@@ -33,8 +33,11 @@ void initmap(int mapnum)
     setmod(FALSE);
 }
 
+int docserial = 0;
+
 void initvars()
 {
+    docserial++;
     nummaps = 1;
     clearallprops();
     for (int i = 0; i < NUMTYPEDESC; i++)

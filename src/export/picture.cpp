@@ -8,17 +8,20 @@
 #include "io/safefile.h"
 #include "view/map.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 // What rendering into another surface changes, put back afterwards.
+int picturescale = 1;
+
 struct viewstate_t {
-    int screenx, screeny, gridsize, gridsizeindex, state;
+    int screenx, screeny, zoom, gridsize, gridsizeindex, state;
     int selecteditem, selecteditemtype, selectedlinkpoint;
 };
 
 static void saveview(viewstate_t *v)
 {
     const map_t *m = &map[curmap];
-    *v = {screenx, screeny, gridsize, gridsizeindex, state,
+    *v = {screenx, screeny, zoom, gridsize, gridsizeindex, state,
           m->selecteditem, m->selecteditemtype, m->selectedlinkpoint};
 }
 
@@ -27,6 +30,7 @@ static void restoreview(const viewstate_t *v)
     map_t *m = &map[curmap];
     screenx = v->screenx;
     screeny = v->screeny;
+    zoom = v->zoom;
     gridsize = v->gridsize;
     gridsizeindex = v->gridsizeindex;
     state = v->state;
@@ -39,16 +43,21 @@ SDL_Surface *rendermappicture()
 {
     const map_t *m = &map[curmap];
     SDL_Surface *like = buffer ? buffer : screen;
-    if (!like || m->width <= 0 || m->height <= 0 || m->width > MAXPICTURESIDE || m->height > MAXPICTURESIDE)
+    int scale = picturescale < 1 ? 1 : picturescale > MAXPICTURESCALE ? MAXPICTURESCALE : picturescale;
+    long long w = (long long)m->width * scale, h = (long long)m->height * scale;
+    if (!like || w <= 0 || h <= 0 || w > MAXPICTURESIDE || h > MAXPICTURESIDE)
         return nullptr;
     const SDL_PixelFormat *f = like->format;
-    SDL_Surface *pic = SDL_CreateRGBSurface(SDL_SWSURFACE, m->width, m->height, f->BitsPerPixel, f->Rmask,
+    SDL_Surface *pic = SDL_CreateRGBSurface(SDL_SWSURFACE, (int)w, (int)h, f->BitsPerPixel, f->Rmask,
                                             f->Gmask, f->Bmask, f->Amask);
     if (!pic)
         return nullptr;
+    // The map's own view first, so that the drawing keeps the level set here.
+    followcurmap();
     viewstate_t saved;
     saveview(&saved);
     screenx = screeny = 0;
+    zoom = ZOOMNORMAL * scale;
     setgridsize(0);
     state = S_NONE;
     map[curmap].selecteditem = map[curmap].selecteditemtype = map[curmap].selectedlinkpoint = -1;

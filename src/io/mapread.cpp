@@ -433,5 +433,6 @@ void takemapfile(int count)
         b = takesection(b, &map[i], checkedold);
     nummaps = count;
     takestagedprops(count);
+    docserial++;
     checkedsections = nullptr;
 }

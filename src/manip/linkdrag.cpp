@@ -14,6 +14,7 @@
 #include "raster/raster.h"
 #include "view/hittest.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int startobj = -1, endobj = -1;
 int *linebg = nullptr;
@@ -68,7 +69,7 @@ void startlink(int x, int y)
     changestate(S_DRAWLINK);
     free(linebg);
     linebg = nullptr;
-    drawlinkshadow(x - screenx, y - screeny, x - screenx, y - screeny);
+    drawlinkshadow(viewx(x), viewy(y), viewx(x), viewy(y));
     setstatus("Creating link #%d...\n", map[curmap].numlinks);
     drawstatusbar();
 }
@@ -78,7 +79,7 @@ void updatelinkshadow(int x, int y)
     if (!screen)
         return;
     removelinkshadow();
-    int sx = startx - screenx, sy = starty - screeny;
+    int sx = viewx(startx), sy = viewy(starty);
     drawlinkshadow(sx, sy, x, y);
     if (linebg)
         updatewindowrect(sx < x ? sx : x, sy < y ? sy : y, abs(x - sx) + 1, abs(y - sy) + 1);
@@ -141,8 +142,10 @@ void startlinkmove(int x, int y)
 {
     if (!draggedlink())
         return;
-    startx = x - screenx;
-    starty = y - screeny;
+    // The press point as drawn on the window; the release is compared with
+    // it the same way.
+    startx = viewx(x);
+    starty = viewy(y);
     changestate(S_MOVELINK);
     setstatus("Starting move of link #%d...\n", map[curmap].curlink);
     drawstatusbar();
@@ -221,7 +224,7 @@ void startlinkpointmove(int x, int y)
     starty = y;
     changestate(S_MOVELINKPOINT);
     freeshadow();
-    takebg((long long)p->x - screenx - HANDLE / 2, (long long)p->y - screeny - HANDLE / 2, HANDLE, HANDLE);
+    takebg((long long)viewx(p->x) - HANDLE / 2, (long long)viewy(p->y) - HANDLE / 2, HANDLE, HANDLE);
     setstatus("Moving link point #%d of link #%d... (%d,%d)\n", map[curmap].curlinkpoint, map[curmap].curlink,
               x, y);
     drawstatusbar();
@@ -232,8 +235,8 @@ void updatelinkpointshadow(int x, int y)
     if (!draggedpoint() || !screen)
         return;
     putbackbg();
-    x = snap(x);
-    y = snap(y);
+    x = snapview(x);
+    y = snapview(y);
     takebg((long long)x - HANDLE / 2, (long long)y - HANDLE / 2, HANDLE, HANDLE);
     drawbox(screen, x - HANDLE / 2, y - HANDLE / 2, x + HANDLE / 2, y + HANDLE / 2, black, &black);
     updatewindowrect(x - HANDLE / 2, y - HANDLE / 2, HANDLE, HANDLE);

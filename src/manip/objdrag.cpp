@@ -13,6 +13,7 @@
 #include "raster/raster.h"
 #include "view/map.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 // Largest side of a shadow picture; a larger object moves with its outline only.
 #define MAXSHADOWSIDE 4096
@@ -32,14 +33,17 @@ static mapobject_t *dragged()
 // it cannot be made.
 static SDL_Surface *makeshadow(const mapobject_t *o)
 {
-    if (!screen || o->w <= 0 || o->h <= 0 || o->w > MAXSHADOWSIDE || o->h > MAXSHADOWSIDE)
+    mapobject_t z = *o;
+    z.w = zoomedside(o->w);
+    z.h = zoomedside(o->h);
+    if (!screen || z.w <= 0 || z.h <= 0 || z.w > MAXSHADOWSIDE || z.h > MAXSHADOWSIDE)
         return nullptr;
     const SDL_PixelFormat *f = screen->format;
-    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, o->w + ICONMARGIN, o->h + ICONMARGIN, f->BitsPerPixel,
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, z.w + ICONMARGIN, z.h + ICONMARGIN, f->BitsPerPixel,
                                           f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!s)
         return nullptr;
-    drawobject(s, o, FALSE, FALSE);
+    drawobject(s, &z, FALSE, FALSE);
     SDL_SetAlpha(s, SDL_SRCALPHA, 128);
     return s;
 }
@@ -51,13 +55,15 @@ void startobjmove(int x, int y)
         return;
     startx = x;
     starty = y;
-    xoff = clampint((long long)o->x - x);
-    yoff = clampint((long long)o->y - y);
+    // The shadow follows the pointer on the window: the offset counts
+    // window pixels (map pixels at 100 %).
+    xoff = clampint((long long)viewx(o->x) - viewx(x));
+    yoff = clampint((long long)viewy(o->y) - viewy(y));
     changestate(S_MOVEOBJ);
     freeshadow();
     // The icon may reach ICONMARGIN pixels past its box: keep those too.
-    takebg((long long)o->x - screenx, (long long)o->y - screeny, (long long)o->w + ICONMARGIN,
-           (long long)o->h + ICONMARGIN);
+    takebg(viewx(o->x), viewy(o->y), (long long)zoomedside(o->w) + ICONMARGIN,
+           (long long)zoomedside(o->h) + ICONMARGIN);
     shadow = makeshadow(o);
     setstatus("Moving object #%d... (%d,%d)\n", map[curmap].curobj, x, y);
     drawstatusbar();
@@ -72,9 +78,9 @@ void updatemoveshadow(int x, int y)
         xoff = -x;
     if ((long long)y + yoff < 0)
         yoff = -y;
-    int x1 = snap(clampint((long long)x + xoff)), y1 = snap(clampint((long long)y + yoff));
+    int x1 = snapview(clampint((long long)x + xoff)), y1 = snapview(clampint((long long)y + yoff));
     putbackbg();
-    long long w = o->w, h = o->h;
+    long long w = zoomedside(o->w), h = zoomedside(o->h);
     takebg(x1, y1, w + ICONMARGIN, h + ICONMARGIN);
     if (x1 > 0 && y1 > 0 && x1 + w - 1 < screen->w && y1 + h - 1 < screen->h) {
         drawbox(screen, x1, y1, (int)(x1 + w - 1), (int)(y1 + h - 1), map[curmap].boxcol, nullptr);
@@ -109,11 +115,11 @@ void startresize(int x, int y)
     const mapobject_t *o = dragged();
     if (!o)
         return;
-    startx = x - screenx;
-    starty = y - screeny;
+    startx = viewx(x);
+    starty = viewy(y);
     changestate(S_RESIZEOBJ);
     freeshadow();
-    takebg((long long)o->x - screenx, (long long)o->y - screeny, (long long)o->w + 2, (long long)o->h + 2);
+    takebg(viewx(o->x), viewy(o->y), (long long)zoomedside(o->w) + 2, (long long)zoomedside(o->h) + 2);
     setstatus("Resizing object #%d... (%dx%d)", map[curmap].curobj, o->w, o->h);
     drawstatusbar();
 }
@@ -141,16 +147,17 @@ void updateresizeshadow(int x, int y)
     const mapobject_t *o = dragged();
     if (!o || !screen)
         return;
-    long long dx = resizestep(o->x, o->w, (long long)x - startx);
-    long long dy = resizestep(o->y, o->h, (long long)y - starty);
+    long long dx = resizestep(o->x, o->w, unzoomedlength((long long)x - startx));
+    long long dy = resizestep(o->y, o->h, unzoomedlength((long long)y - starty));
     long long nw = o->w + dx, nh = o->h + dy;
     putbackbg();
-    long long X = (long long)o->x - screenx, Y = (long long)o->y - screeny;
-    takebg(X, Y, nw + 2 > MINOBJSIZE ? nw + 2 : MINOBJSIZE, nh + 2 > MINOBJSIZE ? nh + 2 : MINOBJSIZE);
+    long long X = viewx(o->x), Y = viewy(o->y);
+    long long vw = zoomed(nw), vh = zoomed(nh);
+    takebg(X, Y, vw + 2 > MINOBJSIZE ? vw + 2 : MINOBJSIZE, vh + 2 > MINOBJSIZE ? vh + 2 : MINOBJSIZE);
     // The outline only where it can be seen: the window's coordinates are 16-bit.
-    if (X > -MAXOBJSIZE && Y > -MAXOBJSIZE && X < screen->w && Y < screen->h) {
-        drawbox(screen, (int)X, (int)Y, (int)(X + nw), (int)(Y + nh), map[curmap].boxcol, nullptr);
-        updatewindowrect((int)X, (int)Y, (int)nw + 2, (int)nh + 2);
+    if (X > -4 * MAXOBJSIZE && Y > -4 * MAXOBJSIZE && X < screen->w && Y < screen->h) {
+        drawbox(screen, (int)X, (int)Y, (int)(X + vw), (int)(Y + vh), map[curmap].boxcol, nullptr);
+        updatewindowrect((int)X, (int)Y, (int)vw + 2, (int)vh + 2);
     }
     setstatus("Resizing object #%d... (%dx%d)", map[curmap].curobj, (int)nw, (int)nh);
     drawstatusbar();
@@ -214,8 +221,8 @@ void endresize(int x, int y)
         return;
     map_t *m = &map[curmap];
     int ow = o->w, oh = o->h;
-    int nw = newside(o->x, ow, (long long)x - startx, m->width);
-    int nh = newside(o->y, oh, (long long)y - starty, m->height);
+    int nw = newside(o->x, ow, unzoomedlength((long long)x - startx), m->width);
+    int nh = newside(o->y, oh, unzoomedlength((long long)y - starty), m->height);
     o->w = nw;
     o->h = nh;
     setstatus("Object #%d resized to %dx%d.", m->curobj, nw, nh);

@@ -19,6 +19,7 @@
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int textanchor = -1;
 
@@ -114,7 +115,7 @@ void startedittext(int o)
     textpos = text + len;
     freebg();
     updateheight = t->h;
-    blankmaparea(ax - screenx, ay - screeny, t->w, fontheight(t->h));
+    blankmaparea(viewx(ax), viewy(ay), zoomedside(t->w), fontheight(zoomfont(textsize(t))));
     updatetextcursor();
     changestate(S_EDITTEXT);
 }
@@ -170,6 +171,15 @@ static void makeshadow(const text_t *t, int fh)
     SDL_SetAlpha(shadow, SDL_SRCALPHA, 128);
 }
 
+// t as it is drawn at the level: its width and point size there.
+static text_t drawnat(const text_t *t)
+{
+    text_t d = *t;
+    d.w = zoomedside(t->w);
+    d.h = zoomfont(textsize(t));
+    return d;
+}
+
 int starttextmove(int x, int y)
 {
     text_t *t = textitem(map[curmap].curtext);
@@ -177,16 +187,18 @@ int starttextmove(int x, int y)
         return 0;
     long long ax, ay;
     textcorner(t, &ax, &ay);
-    int fh = fontheight(t->h);
-    xoff = clampint(ax - x);
-    yoff = clampint(ay - y);
+    text_t d = drawnat(t);
+    int fh = fontheight(d.h);
+    // The shadow follows the pointer on the window: window pixels.
+    xoff = clampint((long long)viewx(ax) - viewx(x));
+    yoff = clampint((long long)viewy(ay) - viewy(y));
     startx = x;
     starty = y;
     changestate(S_MOVETEXT);
     freebg();
     // The window shows the map shifted by the scroll offsets.
-    takebg(ax - screenx, ay - screeny, t->w, (long long)fh + 5);
-    makeshadow(t, fh);
+    takebg(viewx(ax), viewy(ay), d.w, (long long)fh + 5);
+    makeshadow(&d, fh);
     return 0;
 }
 
@@ -196,22 +208,23 @@ int updatetextshadow(int x, int y)
     const text_t *t = textitem(m->curtext);
     if (!t || !screen)
         return 0;
-    int fh = fontheight(t->h);
+    text_t d = drawnat(t);
+    int fh = fontheight(d.h);
     long long nx = (long long)xoff + x, ny = (long long)yoff + y;
     if (nx < 0) nx = 0;
     if (ny < 0) ny = 0;
     putbackbg();
-    nx = snap(clampint(nx));
-    ny = snap(clampint(ny));
-    takebg(nx, ny, t->w, (long long)fh + 5);
-    if (nx > 0 && ny > 0 && nx + t->w - 1 < m->width && ny + t->h - 1 < m->height) {
-        drawbox(screen, (int)nx, (int)ny, (int)(nx + t->w - 1), (int)(ny + fh + 2), m->boxcol, nullptr);
+    nx = snapview(clampint(nx));
+    ny = snapview(clampint(ny));
+    takebg(nx, ny, d.w, (long long)fh + 5);
+    if (nx > 0 && ny > 0 && nx + d.w - 1 < zoomedwidth() && ny + zoomed(t->h) - 1 < zoomedheight()) {
+        drawbox(screen, (int)nx, (int)ny, (int)(nx + d.w - 1), (int)(ny + fh + 2), m->boxcol, nullptr);
         if (shadow) {
             SDL_Rect d = {(Sint16)nx, (Sint16)ny, 0, 0};
             SDL_BlitSurface(shadow, nullptr, screen, &d);
         }
     }
-    updatewindowrect((int)nx, (int)ny, clampint((long long)t->w + 3), fh + 5);
+    updatewindowrect((int)nx, (int)ny, clampint((long long)d.w + 3), fh + 5);
     return 0;
 }
 
@@ -258,7 +271,7 @@ int startresizetext(int x, int y)
     long long ax, ay;
     textcorner(t, &ax, &ay);
     // What the outline can cover lies inside the window.
-    takebg(ax - screenx, ay - screeny, m->width, m->height);
+    takebg(viewx(ax), viewy(ay), zoomedwidth(), zoomedheight());
     return 0;
 }
 
@@ -269,15 +282,15 @@ int updateresizetextshadow(int x, int y)
     if (!t || !screen)
         return 0;
     (void)x;
-    long long s = (long long)t->h + ((long long)y + screeny - starty);
+    long long s = (long long)t->h + ((long long)mapy(y) - starty);
     if (s > MAXTEXTSIZE) s = MAXTEXTSIZE;
     if (s <= 5) s = MINTEXTSIZE;
     int w, h;
-    measuretext(t->text, (int)s, &w, &h);
+    measuretext(t->text, zoomfont((int)s), &w, &h);
     putbackbg();
     long long ax, ay;
     textcorner(t, &ax, &ay);
-    long long X = ax - screenx, Y = ay - screeny;
+    long long X = viewx(ax), Y = viewy(ay);
     long long bw = (long long)w + 2, bh = (long long)h + 4;
     long long most = 100LL * (long long)strnlen(t->text, TEXTLEN - 1);
     if (bw > most) bw = most;

@@ -11,6 +11,7 @@
 #include "view/map.h"
 #include "view/surface.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 // The prompt or chart that replaces the map in its states; FALSE otherwise.
 static int drawoverlay()
@@ -54,10 +55,9 @@ void drawframe(int what)
         drawmapbox();
     if (what & R_STATUS)
         drawstatusbar();
-    const map_t *m = &map[curmap];
-    if (whole && m->width > mapareaw())
+    if (whole && zoomedwidth() > mapareaw())
         drawxscrollbar();
-    if (whole && m->height > mapareah())
+    if (whole && zoomedheight() > mapareah())
         drawyscrollbar();
     // The parts drawn alone update their own strips; the map area shows with
     // the one flip, before the toolbox.

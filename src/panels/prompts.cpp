@@ -15,6 +15,7 @@
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int maplistpos = 0;
 int startx = 0, starty = 0;
@@ -182,10 +183,9 @@ int updatetextcursor()
     if (!screen)
         return 0;
     // A text far out on a wide map lies off the window; its echo then draws nothing.
-    long long wx = (long long)startx - screenx, wy = (long long)starty - screeny;
-    int X = wx < -INT_MAX / 2 ? -INT_MAX / 2 : wx > INT_MAX / 2 ? INT_MAX / 2 : (int)wx;
-    int Y = wy < -INT_MAX / 2 ? -INT_MAX / 2 : wy > INT_MAX / 2 ? INT_MAX / 2 : (int)wy;
-    int size = clampsize(updateheight);
+    int X = viewx(startx), Y = viewy(starty);
+    // Echoed in the size the text will have on the map as shown.
+    int size = zoomfont(clampsize(updateheight));
     putbackbg();
     freebg();
     int tw, th;

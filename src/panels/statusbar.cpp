@@ -14,6 +14,7 @@
 #include "view/liveview.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 SDL_Surface *searchbg = nullptr;
 
@@ -105,8 +106,8 @@ static int searchrect(SDL_Rect *r)
     const text_t *t = &m->textob[sel];
     long long left, top;
     textcorner(t, &left, &top);
-    long long x1 = left - screenx, y1 = top - screeny;
-    long long x2 = x1 + t->w, y2 = y1 + fontheight(textsize(t));
+    long long x1 = viewx(left), y1 = viewy(top);
+    long long x2 = x1 + zoomedside(t->w), y2 = y1 + fontheight(zoomfont(textsize(t)));
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
     if (x2 > screen->w) x2 = screen->w;

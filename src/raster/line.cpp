@@ -139,11 +139,11 @@ static void penwalk(const canvas_t *cv, int x1, int y1, int x2, int y2, int thic
     });
 }
 
-// An arrowhead is two short strokes of the line's own pen at one of its ends.
-void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2, int arrowstyle, int arrowpos)
+// An arrowhead is two short strokes of the line's own pen at one of its
+// ends, each reaching l pixels along both axes of the turned frame.
+static void arrowwings(const canvas_t *cv, double x1, double y1, double x2, double y2, int thickness, double l,
+                       int arrowpos)
 {
-    int thickness = STYLE_THICKNESS(arrowstyle);
-    double l = thickness + 2;
     double angle = atan2(y2 - y1, x2 - x1);
     int tipx, tipy;
     if (arrowpos == 1) {
@@ -160,11 +160,24 @@ void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2,
     cvline(cv, tipx, tipy, tipx + (int)(l * co + l * si), tipy + (int)(l * co - l * si), thickness);
 }
 
+void cvarrowhead(const canvas_t *cv, double x1, double y1, double x2, double y2, int arrowstyle, int arrowpos)
+{
+    int thickness = STYLE_THICKNESS(arrowstyle);
+    arrowwings(cv, x1, y1, x2, y2, thickness, thickness + 2, arrowpos);
+}
+
 void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
                    int arrowstyle, int arrowpos)
 {
     canvas_t cv = makecanvas(screen, c);
     cvarrowhead(&cv, x1, y1, x2, y2, arrowstyle, arrowpos);
+}
+
+void drawarrowheadsized(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
+                        int thickness, double length, int arrowpos)
+{
+    canvas_t cv = makecanvas(screen, c);
+    arrowwings(&cv, x1, y1, x2, y2, thickness & 0xff, length, arrowpos);
 }
 
 void cvline(const canvas_t *cv, int x1, int y1, int x2, int y2, int linestyle)

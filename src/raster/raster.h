@@ -50,6 +50,10 @@ void drawellipse(SDL_Surface *screen, int x1, int y1, int xr, int yr, SDL_Color 
 // and pen come from the thickness byte of arrowstyle.
 void drawarrowhead(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
                    int arrowstyle, int arrowpos);
+// The same arrowhead drawn to another scale: wings `length` pixels long
+// (drawarrowhead's are thickness + 2) with a pen of `thickness` (0..255).
+void drawarrowheadsized(SDL_Surface *screen, double x1, double y1, double x2, double y2, SDL_Color c,
+                        int thickness, double length, int arrowpos);
 
 // RGB of the pixel at (x, y) into col, its flag byte untouched; a point off
 // the surface reads as black. Always 0. Complains on standard output unless

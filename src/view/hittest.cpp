@@ -2,6 +2,7 @@
 
 #include "doc/document.h"
 #include "doc/geometry.h"
+#include "view/zoom.h"
 
 // Boxes include both edges; wide sums so that sizes from a file cannot wrap.
 static int inbox(long long left, long long top, long long w, long long h, int x, int y)
@@ -93,21 +94,24 @@ int isonlink(int linkid, int mx, int my)
     xy_t s, e;
     if (!l || !linkends(l, &s, &e))
         return FALSE;
+    // Near what is drawn: the tolerance counts pixels at the level.
     int n = linkpoints(l);
     xy_t from = s;
     for (int i = 0; i <= n; i++) {
         xy_t to = i < n ? l->point[i] : e;
-        if (isonline(mx, my, from.x, from.y, to.x, to.y))
+        if (isonline(zoomedside(mx), zoomedside(my), zoomedside(from.x), zoomedside(from.y), zoomedside(to.x),
+                     zoomedside(to.y)))
             return TRUE;
         from = to;
     }
     return FALSE;
 }
 
-// The 6 by 6 handle of an end point.
+// The 6 by 6 handle of an end point, in pixels at the level.
 static int onhandle(xy_t p, int x, int y)
 {
-    return x >= p.x - 2LL && x <= p.x + 3LL && y >= p.y - 2LL && y <= p.y + 3LL;
+    long long px = zoomed(p.x), py = zoomed(p.y), zx = zoomed(x), zy = zoomed(y);
+    return zx >= px - 2 && zx <= px + 3 && zy >= py - 2 && zy <= py + 3;
 }
 
 int isonlinksrc(int lineid, int x, int y)
@@ -130,9 +134,10 @@ int isonlinkpoint(int lineid, int mx, int my)
     if (!l)
         return -1;
     int n = linkpoints(l);
+    long long zx = zoomed(mx), zy = zoomed(my);
     for (int i = 0; i < n; i++) {
-        const xy_t &p = l->point[i];
-        if (mx >= p.x - 4LL && mx <= p.x + 4LL && my >= p.y - 4LL && my <= p.y + 4LL)
+        long long px = zoomed(l->point[i].x), py = zoomed(l->point[i].y);
+        if (zx >= px - 4 && zx <= px + 4 && zy >= py - 4 && zy <= py + 4)
             return i;
     }
     return -1;

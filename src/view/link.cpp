@@ -12,16 +12,11 @@
 #include "view/iconcache.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 #define MAXDRAWNSIDE 16384  // larger objects are not drawn at all
 
 void clearlinkcache() { cleariconcache(); }
-
-// Map to view coordinates, held inside the int range.
-static int view(long long v)
-{
-    return v < -1000000000LL ? -1000000000 : v > 1000000000LL ? 1000000000 : (int)v;
-}
 
 // TRUE when no pixel of a segment drawn with style word `style` (its pen,
 // dashes and arrowheads) can land on dest: pens grow right and down by
@@ -37,23 +32,28 @@ static int offview(SDL_Surface *dest, int x1, int y1, int x2, int y2, int style)
     return hx + m < 0 || hy + m < 0 || lx - m >= dest->w || ly - m >= dest->h;
 }
 
-// One segment in map coordinates, drawn in view coordinates.
+// One segment in map coordinates, drawn in view coordinates at the level:
+// the pen rounded, the arrowheads drawn to the same scale.
 static void segment(SDL_Surface *dest, xy_t a, xy_t b, SDL_Color c, int style)
 {
-    int x1 = view((long long)a.x - screenx), y1 = view((long long)a.y - screeny);
-    int x2 = view((long long)b.x - screenx), y2 = view((long long)b.y - screeny);
-    if (offview(dest, x1, y1, x2, y2, style))
+    int x1 = viewx(a.x), y1 = viewy(a.y), x2 = viewx(b.x), y2 = viewy(b.y);
+    int thick = STYLE_THICKNESS(style), pen = zoompen(thick), arrow = STYLE_ARROW(style);
+    if (offview(dest, x1, y1, x2, y2, MAKESTYLE(pen, 0, 0)) || pen == 0)
         return;
-    drawline(dest, x1, y1, x2, y2, c, style);
+    drawline(dest, x1, y1, x2, y2, c, MAKESTYLE(pen, STYLE_PATTERN(style), 0));
+    double length = (thick + 2) * (double)zoom / ZOOMNORMAL;
+    if (arrow == 1 || arrow == 3)
+        drawarrowheadsized(dest, x1, y1, x2, y2, c, pen, length, 1);
+    if (arrow == 2 || arrow == 3)
+        drawarrowheadsized(dest, x1, y1, x2, y2, c, pen, length, 2);
 }
 
 // The tip of an arrowhead moved onto the icon's outline; positions that
 // cannot show are left alone, since the segment between them cannot either.
 static xy_t tip(SDL_Surface *dest, xy_t a, xy_t b, int style, int arrowpos)
 {
-    int x1 = view((long long)a.x - screenx), y1 = view((long long)a.y - screeny);
-    int x2 = view((long long)b.x - screenx), y2 = view((long long)b.y - screeny);
-    if (offview(dest, x1, y1, x2, y2, style))
+    int x1 = viewx(a.x), y1 = viewy(a.y), x2 = viewx(b.x), y2 = viewy(b.y);
+    if (offview(dest, x1, y1, x2, y2, MAKESTYLE(zoompen(STYLE_THICKNESS(style)), 0, 0)))
         return arrowpos == 1 ? a : b;
     xy_t p;
     adjustendpoint(screen ? screen : dest, &p.x, &p.y, a.x, a.y, b.x, b.y, style, arrowpos);
@@ -292,6 +292,12 @@ void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double
     closeicon(&si);
 }
 
+// The outline of a box given in map coordinates, at the level.
+static void flowoutline(SDL_Surface *dest, long long left, long long top, long long w, long long h)
+{
+    drawbox(dest, viewx(left), viewy(top), viewx(left + w), viewy(top + h), blue, nullptr);
+}
+
 void drawflowbox(SDL_Surface *dest, int oid, int otype)
 {
     const map_t *m = &map[curmap];
@@ -299,10 +305,8 @@ void drawflowbox(SDL_Surface *dest, int oid, int otype)
         return;
     switch (otype) {
     case T_OBJECT:
-        if (const mapobject_t *o = mapobj(oid)) {
-            int x = view((long long)o->x - screenx), y = view((long long)o->y - screeny);
-            drawbox(dest, x, y, view((long long)x + o->w), view((long long)y + o->h), blue, nullptr);
-        }
+        if (const mapobject_t *o = mapobj(oid))
+            flowoutline(dest, o->x, o->y, o->w, o->h);
         break;
     case T_LINK:
         if (oid >= 0 && oid < m->numlinks && oid < MAXLINKS) {
@@ -314,8 +318,9 @@ void drawflowbox(SDL_Surface *dest, int oid, int otype)
             int n = linkpoints(l);
             for (int i = 0; i < n; i++)
                 marks[2 + i] = l->point[i];
+            // The markers keep their size on screen at every level.
             for (int i = 0; i < n + 2; i++) {
-                int x = view((long long)marks[i].x - screenx), y = view((long long)marks[i].y - screeny);
+                int x = viewx(marks[i].x), y = viewy(marks[i].y);
                 drawbox(dest, x - 10, y - 10, x + 10, y + 10, blue, &blue);
             }
         }
@@ -325,8 +330,7 @@ void drawflowbox(SDL_Surface *dest, int oid, int otype)
             const text_t *t = &m->textob[oid];
             long long left, top;
             textcorner(t, &left, &top);
-            int x = view(left - screenx), y = view(top - screeny);
-            drawbox(dest, x, y, view((long long)x + t->w), view((long long)y + t->h), blue, nullptr);
+            flowoutline(dest, left, top, t->w, t->h);
         }
         break;
     }

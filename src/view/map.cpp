@@ -14,40 +14,47 @@
 #include "view/liveview.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 #define GRIDEVEN MAKESTYLE(1, 2, 0)  // dashed
 #define GRIDODD MAKESTYLE(1, 1, 0)   // dotted
+#define GRIDCLOSEST 4                // grid lines closer than this are not drawn
 
 void drawgrid(SDL_Surface *dest)
 {
-    if (gridsize <= 0)
+    if (gridsize <= 0 || (long long)gridsize * zoom < GRIDCLOSEST * ZOOMNORMAL)
         return;
     int aw = mapareaw(), ah = mapareah();
-    for (int k = 0; (long long)k * gridsize < aw; k++) {
-        int x = k * gridsize;
+    for (int k = 0; zoomed((long long)k * gridsize) < aw; k++) {
+        int x = (int)zoomed((long long)k * gridsize);
         if (k % 2 == 0)
             drawline(dest, x, 0, x, ah, gridcol, GRIDEVEN);
         else
             drawline(dest, x, 0, x, ah + 2, gridcol, GRIDODD);
     }
-    for (int k = 0; (long long)k * gridsize < ah; k++) {
-        int y = k * gridsize;
+    for (int k = 0; zoomed((long long)k * gridsize) < ah; k++) {
+        int y = (int)zoomed((long long)k * gridsize);
         drawline(dest, 0, y, aw, y, gridcol, k % 2 == 0 ? GRIDEVEN : GRIDODD);
     }
 }
 
 // An object as drawobject draws it double-buffered and shifted into the
-// view, through the kept icon when there is one. Nothing of an icon wholly
-// outside dest can show.
+// view, at its size at the level, through the kept icon when there is one.
+// Nothing of an icon wholly outside dest can show.
 static void drawmapobject(SDL_Surface *dest, const mapobject_t *o)
 {
-    long long x = (long long)o->x - screenx, y = (long long)o->y - screeny;
-    int outside = x >= dest->w || y >= dest->h || x + o->w + 3 <= 0 || y + o->h + 3 <= 0;
-    if (o->w <= 0 || o->h <= 0 || (outside && viewcache))
+    mapobject_t z = *o;
+    z.w = zoomedside(o->w);
+    z.h = zoomedside(o->h);
+    long long x = viewx(o->x), y = viewy(o->y);
+    int outside = x >= dest->w || y >= dest->h || x + z.w + 3 <= 0 || y + z.h + 3 <= 0;
+    if (z.w <= 0 || z.h <= 0 || (outside && viewcache))
         return;
-    const icon_t *ic = iconfor(o);
+    const icon_t *ic = iconfor(&z);
     if (!ic) {
-        drawobject(dest, o, TRUE, TRUE);
+        z.x = (int)x;
+        z.y = (int)y;
+        drawobject(dest, &z, TRUE, FALSE);
         return;
     }
     SDL_Rect r = {(Sint16)x, (Sint16)y, 0, 0};
@@ -113,17 +120,16 @@ static void fillrect(SDL_Surface *dest, long long x, long long y, long long w, l
     SDL_FillRect(dest, &r, SDL_MapRGB(dest->format, c.r, c.g, c.b));
 }
 
-// Four corner marks inside a box given in map coordinates.
+// Four corner marks inside a box given in map coordinates, sized from the
+// box as drawn at the level.
 static void cornermarks(SDL_Surface *dest, long long left, long long top, long long w, long long h, SDL_Color c)
 {
-    long long hw = w / 15 < 2 ? 2 : w / 15, hh = h / 15 < 2 ? 2 : h / 15;
-    left -= screenx;
-    top -= screeny;
-    long long right = left + w, bottom = top + h;
-    fillrect(dest, left, top, hw, hh, c);
-    fillrect(dest, right - hw, top, hw, hh, c);
-    fillrect(dest, left, bottom - hh, hw, hh, c);
-    fillrect(dest, right - hw, bottom - hh, hw, hh, c);
+    long long l = viewx(left), t = viewy(top), r = viewx(left + w), b = viewy(top + h);
+    long long hw = (r - l) / 15 < 2 ? 2 : (r - l) / 15, hh = (b - t) / 15 < 2 ? 2 : (b - t) / 15;
+    fillrect(dest, l, t, hw, hh, c);
+    fillrect(dest, r - hw, t, hw, hh, c);
+    fillrect(dest, l, b - hh, hw, hh, c);
+    fillrect(dest, r - hw, b - hh, hw, hh, c);
 }
 
 static void textmarks(SDL_Surface *dest, const text_t *t, SDL_Color c)
@@ -133,9 +139,10 @@ static void textmarks(SDL_Surface *dest, const text_t *t, SDL_Color c)
     cornermarks(dest, left, top, t->w, fontheight(textsize(t)), c);
 }
 
+// The 5 by 5 handle of a link point keeps its size on screen.
 static void pointmark(SDL_Surface *dest, xy_t p, SDL_Color c)
 {
-    fillrect(dest, (long long)p.x - screenx - 2, (long long)p.y - screeny - 2, 5, 5, c);
+    fillrect(dest, (long long)viewx(p.x) - 2, (long long)viewy(p.y) - 2, 5, 5, c);
 }
 
 void drawselection(SDL_Surface *dest)
@@ -179,6 +186,7 @@ void drawselection(SDL_Surface *dest)
 
 void rendermap(SDL_Surface *dest)
 {
+    followcurmap();
     const map_t *m = &map[curmap];
     SDL_FillRect(dest, nullptr, SDL_MapRGB(dest->format, m->bgcol.r, m->bgcol.g, m->bgcol.b));
     drawgrid(dest);

@@ -2,6 +2,7 @@
 #include "doc/document.h"
 #include "raster/raster.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 void updatewindowrect(int x, int y, int w, int h)
 {
@@ -20,14 +21,14 @@ void updatewindowrect(int x, int y, int w, int h)
 
 void drawxscrollbar()
 {
-    const map_t *m = &map[curmap];
-    if (!screen || m->width <= 0)
+    double extent = (double)zoomedwidth();
+    if (!screen || extent <= 0)
         return;
     int w = screen->w, h = screen->h;
     double track = w - 115;
-    double barx = (double)screenx / m->width * track;
+    double barx = (double)screenx / extent * track;
     drawbox(screen, 0, h - 29, (int)track, h - 15, blue2, &blue2);
-    double barw = (int)(track * (track / m->width));
+    double barw = (int)(track * (track / extent));
     if (barx + barw > track)
         barw = (int)(track - barx);
     drawbox(screen, (int)barx, h - 28, (int)(barx + barw), h - 16, blue, &blue);
@@ -36,14 +37,14 @@ void drawxscrollbar()
 
 void drawyscrollbar()
 {
-    const map_t *m = &map[curmap];
-    if (!screen || m->height <= 0)
+    double extent = (double)zoomedheight();
+    if (!screen || extent <= 0)
         return;
     int w = screen->w, h = screen->h;
     double track = h - 29;
-    double bary = (double)screeny / m->height * track;
+    double bary = (double)screeny / extent * track;
     drawbox(screen, w - 115, 0, w - 102, h - 30, blue2, &blue2);
-    double barh = (int)(track * (track / m->height));
+    double barh = (int)(track * (track / extent));
     if (bary + barh > track)
         barh = (int)(track - bary);
     drawbox(screen, w - 114, (int)bary, w - 103, (int)(bary + barh), blue, &blue);

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "doc/geometry.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int textsize(const text_t *t)
 {
@@ -106,14 +107,15 @@ void drawtext(SDL_Surface *dest, const text_t *t, int adjust)
     // A record read from a file need not end in a NUL inside its array.
     if (!dest || !memchr(t->text, '\0', TEXTLEN) || t->text[0] == '\0')
         return;
-    TTF_Font *f = fontat(textsize(t));
+    // A map item is drawn at the level, in the point size it has there.
+    TTF_Font *f = fontat(adjust ? zoomfont(textsize(t)) : textsize(t));
     if (!f)
         return;
     long long x, y;
     textcorner(t, &x, &y);
     if (adjust) {
-        x -= screenx;
-        y -= screeny;
+        x = viewx(x);
+        y = viewy(y);
     }
     // Wholly right of or below the surface: nothing of it can show.
     if (x >= dest->w || y >= dest->h)

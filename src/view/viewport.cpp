@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "doc/document.h"
 #include "panels/statusbar.h"
+#include "view/zoom.h"
 
 SDL_Color gridcol = {192, 192, 192, 0};
 
@@ -61,7 +62,7 @@ void xscrollto(int x)
     int aw = mapareaw();
     if (aw <= 0)
         return;
-    screenx = scrollpos((double)x / aw * map[curmap].width - aw / 2);
+    screenx = scrollpos((double)x / aw * (double)zoomedwidth() - aw / 2);
     validatescreenpos();
 }
 
@@ -70,6 +71,6 @@ void yscrollto(int y)
     int track = windowh() - 29;
     if (track <= 0)
         return;
-    screeny = scrollpos((double)y / track * map[curmap].height - track / 2);
+    screeny = scrollpos((double)y / track * (double)zoomedheight() - track / 2);
     validatescreenpos();
 }

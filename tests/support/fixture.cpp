@@ -21,6 +21,7 @@
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 void startgraphics()
 {
@@ -47,6 +48,7 @@ void freshdocument()
     readonly = FALSE;
     done = FALSE;
     screenx = screeny = 0;
+    zoom = ZOOMNORMAL;
     showflows = FALSE;
     gridsizeindex = 1;
     errorflash = infoflash = searchflash = 0;

@@ -608,6 +608,20 @@ long xsession::pixel(int x, int y)
     return v & 0xf8fcf8;
 }
 
+std::vector<long> xsession::pixels(int x, int y, int w, int h)
+{
+    std::vector<long> v;
+    XImage *img = XGetImage(dpy, inner, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (!img)
+        return v;
+    v.reserve((size_t)w * h);
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++)
+            v.push_back(rgbof(img, i, j) & 0xf8fcf8);
+    XDestroyImage(img);
+    return v;
+}
+
 bool xsession::screenshot(const std::string &path)
 {
     XImage *img = grab(dpy, inner);

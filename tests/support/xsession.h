@@ -115,6 +115,9 @@ public:
     // The window pixel at (x, y) as 0xRRGGBB, its low bits cleared to the
     // program's 5-6-5 value, or -1 when it cannot be read.
     long pixel(int x, int y);
+    // The pixels of the window rectangle (x, y, w, h), row by row, each as
+    // pixel() gives it; empty when they cannot be read.
+    std::vector<long> pixels(int x, int y, int w, int h);
     // Sends nothing further until the server has handled all input so far.
     void sync();
     // Waits until the program has handled every event sent so far: its main
