@@ -295,6 +295,29 @@ TEST_F(Zoom, KeysStepAroundThePointerAndFit)
     EXPECT_EQ(zoom, 33);
 }
 
+TEST_F(Zoom, TheViewerZoomsAndFitsAsTheEditorDoes)
+{
+    gesturemap();
+    readonly = TRUE;
+    drawmap(TRUE);
+    notepointer(100, 100);
+    key(SDLK_EQUALS, '+');
+    EXPECT_EQ(zoom, 125);
+    SDL_SetModState(KMOD_LCTRL);
+    click(100, 100, SDL_BUTTON_WHEELDOWN);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(zoom, 100);
+    key(SDLK_f, 'F');
+    EXPECT_EQ(zoom, 25);
+    // A click at 25 % still selects what is drawn under the pointer: A is
+    // window pixels 25 .. 35 each way, the link over it row 30, so row 25
+    // is A's alone (map point (106, 102)).
+    click(26, 25);
+    EXPECT_EQ(m()->selecteditemtype, T_OBJECT);
+    EXPECT_EQ(m()->selecteditem, 0);
+    readonly = FALSE;
+}
+
 TEST_F(Zoom, EachMapKeepsItsLevelAndALoadStartsAt100)
 {
     gesturemap();
