@@ -252,6 +252,22 @@ TEST_F(Zoom, ClicksHitLinksWithinFourPixelsAsDrawn)
     }
 }
 
+TEST_F(Zoom, ABendPointGoesIntoTheSegmentClickedAsDrawn)
+{
+    // At 50 % the link's first segment runs from window (60, 60) to (125, 90);
+    // a middle click 3 window pixels below it is 6 map pixels off in the map.
+    gesturemap();
+    m()->olink[0].point[m()->olink[0].npoints++] = xy_t{251, 181};
+    showat(50);
+    click(93, 78, SDL_BUTTON_MIDDLE);
+    const link_t &l = m()->olink[0];
+    ASSERT_EQ(l.npoints, 2);
+    EXPECT_EQ(l.point[0].x, 187);
+    EXPECT_EQ(l.point[0].y, 157);
+    EXPECT_EQ(l.point[1].x, 251);
+    EXPECT_EQ(l.point[1].y, 181);
+}
+
 TEST_F(Zoom, KeysStepAroundThePointerAndFit)
 {
     gesturemap();

@@ -75,3 +75,15 @@ int isonline(int fx, int fy, int x1, int y1, int x2, int y2)
     } while (steplinewalk(&w));
     return FALSE;
 }
+
+// A map coordinate at the level, held inside the int range.
+static int atlevel(int v)
+{
+    long long z = zoomedextent(v);
+    return z > 2147483647LL ? 2147483647 : z < -2147483648LL ? (-2147483647 - 1) : (int)z;
+}
+
+int isonsegment(int fx, int fy, xy_t a, xy_t b)
+{
+    return isonline(atlevel(fx), atlevel(fy), atlevel(a.x), atlevel(a.y), atlevel(b.x), atlevel(b.y));
+}

@@ -20,3 +20,6 @@ int textanchorobj(const text_t *t);
 // TRUE when (fx, fy) lies within 4 pixels (each axis) of a point of the
 // one-pixel line from (x1, y1) to (x2, y2).
 int isonline(int fx, int fy, int x1, int y1, int x2, int y2);
+// isonline for map points, its tolerance counted in pixels of the map as
+// drawn at the current level (zoom): near what the pointer sees.
+int isonsegment(int fx, int fy, xy_t a, xy_t b);

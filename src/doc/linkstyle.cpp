@@ -74,7 +74,7 @@ int findpointpos(const link_t *l, int px, int py)
         return n;
     // The last segment, to the end point, is never tested: a click there appends.
     for (int i = 0; i < n; i++) {
-        if (isonline(px, py, prev.x, prev.y, l->point[i].x, l->point[i].y))
+        if (isonsegment(px, py, prev, l->point[i]))
             return i;
         prev = l->point[i];
     }

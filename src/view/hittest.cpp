@@ -99,8 +99,7 @@ int isonlink(int linkid, int mx, int my)
     xy_t from = s;
     for (int i = 0; i <= n; i++) {
         xy_t to = i < n ? l->point[i] : e;
-        if (isonline(zoomedside(mx), zoomedside(my), zoomedside(from.x), zoomedside(from.y), zoomedside(to.x),
-                     zoomedside(to.y)))
+        if (isonsegment(mx, my, from, to))
             return TRUE;
         from = to;
     }
