@@ -26,6 +26,7 @@
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 int mousepos = 0;
 int oldmousepos = -1;
@@ -554,7 +555,7 @@ static void restorestatus()
 static int liveover(int x, int y)
 {
     char hint[TEXTLEN];
-    if (!isonmap(x, y) || !livehint(x + screenx, y + screeny, hint, sizeof hint)) {
+    if (!isonmap(x, y) || !livehint(mapx(x), mapy(y), hint, sizeof hint)) {
         if (livehinting)
             restorestatus();
         livehinting = FALSE;

@@ -13,6 +13,7 @@
 #include "view/link.h"
 #include "view/text.h"
 #include "view/viewport.h"
+#include "view/zoom.h"
 
 const SDL_Color loadcolour[NUMLOADBANDS] = {
     {140, 140, 255, 1},  // idle, under 1 %
@@ -89,8 +90,9 @@ void drawlivering(SDL_Surface *dest, int index)
     const mapobject_t *o = mapobj(index);
     if (!o || o->w <= 0 || o->h <= 0 || !liveringcolour(index, &c))
         return;
-    long long rx = o->w / 2 + RINGGAP, ry = o->h / 2 + RINGGAP;
-    long long cx = (long long)o->x + o->w / 2 - screenx, cy = (long long)o->y + o->h / 2 - screeny;
+    // The icon's box at the level; the gap and the pen keep their size on screen.
+    long long rx = zoomed(o->w) / 2 + RINGGAP, ry = zoomed(o->h) / 2 + RINGGAP;
+    long long cx = viewx((long long)o->x + o->w / 2), cy = viewy((long long)o->y + o->h / 2);
     long long reach = (rx > ry ? rx : ry) + LIVEPEN;
     if (cx + reach < 0 || cy + reach < 0 || cx - reach >= dest->w || cy - reach >= dest->h || reach > 1000000)
         return;
