@@ -490,6 +490,29 @@ TEST(LiveExport, PngShowsLoadColoursAndRings)
     EXPECT_TRUE(near(img.at(left + 10, top + 2 + 6 * 12 + 4), red));
 }
 
+TEST(LiveExport, ScaleTwoDrawsTheOverlayTwiceAsLarge)
+{
+    std::string dir = makescratchdir(), mapfile = savenetwork(dir);
+    runresult r = runprogram(programpath("kelvane-export"),
+                             {"--scale", "2", "--live", "status.json", mapfile, "out.png"}, dir,
+                             {"KELVANEDIR=" KELVANE_DATADIR});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    rgbimage_t img;
+    ASSERT_TRUE(readpng(dir + "/out.png", &img));
+    // core's centre is (240, 240) now and the link six pixels thick from
+    // y 240; the ring keeps its gap of 3 and its pen of 3 pixels: 43 .. 45
+    // from the centre (dead's below it, at (240, 640)).
+    struct {
+        int x, y;
+        SDL_Color c;
+    } pixels[] = {
+        {390, 242, orange}, {530, 243, orange}, {550, 242, green200}, {690, 245, green200},
+        {240, 196, green200}, {840, 196, amber}, {240, 684, red},
+    };
+    for (const auto &p : pixels)
+        EXPECT_TRUE(near(img.at(p.x, p.y), p.c)) << p.x << "," << p.y << " is " << rgb(img.at(p.x, p.y));
+}
+
 TEST(LiveExport, PngWithoutLiveDataIsThePlainMap)
 {
     std::string dir = makescratchdir(), mapfile = savenetwork(dir);
