@@ -63,7 +63,7 @@ static void BM_DrawMapMaximalAt25(benchmark::State &state)
     followcurmap();
     setzoom(25, mapareaw() / 2, mapareah() / 2);
     for (auto _ : state)
-        drawmap(TRUE);
+        drawframe(R_MAP);
     if (zoom != 25 || zoomedwidth() > mapareaw())
         state.SkipWithError("the map is not shown whole at 25 %");
     setzoom(ZOOMNORMAL, 0, 0);
@@ -77,7 +77,7 @@ static void BM_ZoomStep(benchmark::State &state)
     startbenchgraphics();
     buildmaximalmap();
     viewcache = TRUE;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     int x0 = screenx, y0 = screeny;
     int x = mapareaw() / 2, y = mapareah() / 2;
     dispatch(mouseevent(SDL_MOUSEMOTION, 0, x, y));

@@ -11,6 +11,8 @@
 #include "app/keys.h"
 #include "raster/raster.h"
 #include "test_editdoc.h"
+#include "doc/change.h"
+#include "panels/frame.h"
 #include "view/map.h"
 #include "view/zoom.h"
 
@@ -22,7 +24,7 @@ void showat(int z)
 {
     zoomto(z, 0, 0);
     screenx = screeny = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
 }
 
 // Window coordinates of a map point at the current level.
@@ -271,7 +273,7 @@ TEST_F(Zoom, ABendPointGoesIntoTheSegmentClickedAsDrawn)
 TEST_F(Zoom, KeysStepAroundThePointerAndFit)
 {
     gesturemap();
-    drawmap(TRUE);
+    drawframe(R_MAP);
     notepointer(200, 100);
     // + keeps map point (200, 100) under the pointer: 125 % puts it at 250 of the zoomed map.
     key(SDLK_EQUALS, '+');
@@ -315,7 +317,7 @@ TEST_F(Zoom, TheViewerZoomsAndFitsAsTheEditorDoes)
 {
     gesturemap();
     readonly = TRUE;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     notepointer(100, 100);
     key(SDLK_EQUALS, '+');
     EXPECT_EQ(zoom, 125);
@@ -340,25 +342,25 @@ TEST_F(Zoom, EachMapKeepsItsLevelAndALoadStartsAt100)
     nummaps = 2;
     initmap(1);
     curmap = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     zoomto(200, 400, 300);
     int x0 = screenx, y0 = screeny;
     curmap = 1;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_EQ(zoom, 100) << "a map not shown yet";
     EXPECT_EQ(screenx, 0);
     zoomto(50, 0, 0);
     curmap = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_EQ(zoom, 200);
     EXPECT_EQ(screenx, x0);
     EXPECT_EQ(screeny, y0);
     curmap = 1;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_EQ(zoom, 50);
     // A new document shows its maps at 100 %.
     initvars();
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_EQ(zoom, 100);
 }
 
@@ -442,7 +444,7 @@ TEST_F(Zoom, DrawingAt100IsUnchangedByAVisitToOtherLevels)
         zoomto(level, 300, 200);
     }
     screenx = screeny = 0;
-    drawmap(TRUE);
+    drawframe(R_MAP);
     EXPECT_EQ(changedinmap(before), 0);
 }
 
