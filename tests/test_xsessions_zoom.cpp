@@ -4,6 +4,8 @@
 // screen at 100 % compared with a fresh program showing the saved file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,37 @@ namespace {
 // The map area less the status bar: what a map shows at one level.
 std::vector<long> maparea(xsession &s) { return s.pixels(0, 0, 800, 586); }
 
-// A point of the horizontal scrollbar's track, left of any thumb position.
+// The map area once the window shows it: the program's drawing reaches
+// the server on its own connection, after the program went idle (with SDL 2
+// under sdl12-compat noticeably later), so it is read until it holds still
+// or, given `want`, until it shows that; at most 5 s.
+std::vector<long> shownarea(xsession &s, const std::vector<long> *want = nullptr)
+{
+    std::vector<long> last = maparea(s);
+    for (int i = 0; i < 250; i++) {
+        usleep(20000);
+        std::vector<long> now = maparea(s);
+        if (want ? now == *want : now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// A point of the horizontal scrollbar's track, right of the thumb at the
+// map's left edge.
 long scrolltrack(xsession &s) { return s.pixel(790 - 15 - 2, 578); }
+
+// Waits (at most 5 s) until that point shows the track, or no longer does.
+bool waittrack(xsession &s, bool shown)
+{
+    for (int i = 0; i < 250; i++) {
+        if ((scrolltrack(s) == 0x000040L) == shown)
+            return true;
+        usleep(20000);
+    }
+    return false;
+}
 }  // namespace
 
 TEST(XSessionsZoom, FitZoomInMoveABuildingAndBackTo100)
@@ -31,14 +62,13 @@ TEST(XSessionsZoom, FitZoomInMoveABuildingAndBackTo100)
     // click: let it fall on empty space.
     s.click(780, 20);
     // The campus map is 920 x 750: at 100 % the horizontal scrollbar shows.
-    long track = scrolltrack(s);
-    ASSERT_EQ(track, 0x000040L) << std::hex << track;
+    ASSERT_TRUE(waittrack(s, true)) << std::hex << scrolltrack(s);
 
     // F: 75 % is the largest level at which 920 x 750 fits 800 x 586.
     s.type("F");
     ASSERT_TRUE(s.waitcaption("- 75 %")) << s.caption();
     ASSERT_TRUE(s.waitidle()) << s.why;
-    EXPECT_NE(scrolltrack(s), 0x000040L) << "no scrollbar once the whole map fits";
+    EXPECT_TRUE(waittrack(s, false)) << "no scrollbar once the whole map fits";
 
     // The dormitory (object 12 at (380, 440), 75 x 85) has its map point
     // (416, 482) under (312, 361) at 75 %. Three steps in keep that point
@@ -61,7 +91,6 @@ TEST(XSessionsZoom, FitZoomInMoveABuildingAndBackTo100)
     ASSERT_TRUE(s.waitcaption("- 200 %", 10000, true)) << s.caption();
     s.key("Home");
     ASSERT_TRUE(s.waitidle()) << s.why;
-    std::vector<long> after = maparea(s);
 
     s.key("s");
     s.key("ctrl+u");
@@ -78,7 +107,8 @@ TEST(XSessionsZoom, FitZoomInMoveABuildingAndBackTo100)
     ASSERT_TRUE(fresh.start({s.dir + "/moved.map"})) << fresh.why;
     ASSERT_TRUE(fresh.waitcaption("moved.map")) << fresh.caption();
     ASSERT_TRUE(fresh.waitidle()) << fresh.why;
-    std::vector<long> never = maparea(fresh);
+    std::vector<long> never = shownarea(fresh);
+    std::vector<long> after = shownarea(s, &never);
     ASSERT_EQ(after.size(), (size_t)800 * 586);
     ASSERT_EQ(never.size(), after.size());
     size_t differ = 0;
