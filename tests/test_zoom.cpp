@@ -12,6 +12,7 @@
 #include "raster/raster.h"
 #include "test_editdoc.h"
 #include "doc/change.h"
+#include "doc/start.h"
 #include "panels/frame.h"
 #include "view/map.h"
 #include "view/zoom.h"
