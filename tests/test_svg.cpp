@@ -139,9 +139,9 @@ TEST_F(Svg, LinesBoxesAndEllipsesAreScaledIntoTheObject)
     EXPECT_EQ(body(),
               "<g id=\"object0\" >\n"
               "<line x1=\"100\" y1=\"50\" x2=\"120\" y2=\"70\" style=\"stroke:rgb(1,2,3);stroke-width:1\"/>\n"
-              "<rect x=\"100\" y=\"50\" width=\"20\" height=\"40\" style=\"stroke-width:1;stroke:rgb(4,5,6)\"/>\n"
+              "<rect x=\"100\" y=\"50\" width=\"20\" height=\"40\" style=\"fill:none;stroke-width:1;stroke:rgb(4,5,6)\"/>\n"
               "<rect x=\"102\" y=\"54\" width=\"4\" height=\"12\" style=\"fill:rgb(7,8,9);stroke-width:1;stroke:rgb(4,5,6)\"/>\n"
-              "<ellipse cx=\"110\" cy=\"70\" rx=\"4\" ry=\"12\" style=\"stroke-width:1;stroke:rgb(10,11,12)\"/>\n"
+              "<ellipse cx=\"110\" cy=\"70\" rx=\"4\" ry=\"12\" style=\"fill:none;stroke-width:1;stroke:rgb(10,11,12)\"/>\n"
               "</g>\n");
 }
 
@@ -159,7 +159,7 @@ TEST_F(Svg, ObjectFillColourFillsEveryBoxAndSubObjectEllipse)
               "<ellipse cx=\"110\" cy=\"60\" rx=\"4\" ry=\"6\" style=\"fill:rgb(200,100,50);stroke-width:1;stroke:rgb(4,4,4)\"/>\n"
               "</g>\n"
               "<g id=\"object1\" >\n"
-              "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" style=\"stroke-width:1;stroke:rgb(1,2,3)\"/>\n"
+              "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" style=\"fill:none;stroke-width:1;stroke:rgb(1,2,3)\"/>\n"
               "<ellipse cx=\"5\" cy=\"5\" rx=\"2\" ry=\"3\" style=\"fill:rgb(7,7,7);stroke-width:1;stroke:rgb(4,4,4)\"/>\n"
               "</g>\n");
 }
@@ -194,12 +194,12 @@ TEST_F(Svg, BezierCurvesAloneAndInsideAGroup)
     addobject(100, 50, 20, 40);  // every point at (100 + 2x, 50 + 4y)
     EXPECT_EQ(body(),
               "<g id=\"object0\" >\n"
-              "<path d=\"M1 2 C3 4 5 6 7 8\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
+              "<path d=\"M1 2 C3 4 5 6 7 8\" style=\"fill:none;stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
               "<path d=\"M0 0 C1 1 2 2 3 3 C4 4 5 5 6 6\" style=\"fill:rgb(20,30,40);stroke:rgb(2,2,2);stroke-width:1\"/>\n"
               "<path d=\"M9 9 C8 8 7 7 6 6\" style=\"fill:rgb(50,60,70);stroke-width:1;stroke:rgb(5,5,5)\"/>\n"
               "</g>\n"
               "<g id=\"object1\" >\n"
-              "<path d=\"M102 58 C106 66 110 74 114 82\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
+              "<path d=\"M102 58 C106 66 110 74 114 82\" style=\"fill:none;stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
               "<path d=\"M100 50 C102 54 104 58 106 62 C108 66 110 70 112 74\" style=\"fill:rgb(20,30,40);stroke:rgb(2,2,2);stroke-width:1\"/>\n"
               "<path d=\"M118 86 C116 82 114 78 112 74\" style=\"fill:rgb(50,60,70);stroke-width:1;stroke:rgb(5,5,5)\"/>\n"
               "</g>\n");
@@ -214,10 +214,10 @@ TEST_F(Svg, TextIsEscapedAndSitsOnItsBaseline)
     addtext("", 1, 1, 10, rgb(0, 0, 0));
     EXPECT_EQ(body(),
               "<g id=\"object0\" >\n</g>\n"
-              "<text x=\"10\" y=\"32\" font-family=\"Verdana\" font-size=\"12\" fill=\"rgb(1,2,3)\" >\n"
-              "a&lt;b &amp; &quot;c&quot;\n</text>\n"
-              "<text x=\"305\" y=\"234\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(4,5,6)\" >\n"
-              "it's\n</text>\n");
+              "<text x=\"10\" y=\"32\" font-family=\"Verdana\" font-size=\"12\" fill=\"rgb(1,2,3)\" xml:space=\"preserve\">"
+              "a&lt;b &amp; &quot;c&quot;</text>\n"
+              "<text x=\"305\" y=\"234\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(4,5,6)\" xml:space=\"preserve\">"
+              "it's</text>\n");
 }
 
 TEST_F(Svg, FixforhtmlEscapesTheFourCharactersAndFitsSixfold)
@@ -306,12 +306,12 @@ TEST_F(Svg, FlowItemsComeLastAndOnlyWhileShown)
     addtext("plain", 0, 0, 10, rgb(0, 0, 0));
     addtext("flow", 0, 50, 10, rgb(0, 0, 0, 3));
     const std::string plain =
-        "<text x=\"0\" y=\"10\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" >\nplain\n</text>\n";
+        "<text x=\"0\" y=\"10\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" xml:space=\"preserve\">plain</text>\n";
     showflows = FALSE;
     EXPECT_EQ(body(), plain);
     showflows = TRUE;
     EXPECT_EQ(body(), plain + "<g id=\"object0\" >\n</g>\n"
-                      "<text x=\"0\" y=\"60\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" >\nflow\n</text>\n");
+                      "<text x=\"0\" y=\"60\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" xml:space=\"preserve\">flow</text>\n");
 }
 
 TEST_F(Svg, UnknownStackingEntryWarnsOnceAndIsSkipped)
@@ -448,8 +448,8 @@ TEST_F(Svg, PositionsNearTheIntRangeDoNotOverflow)
     addtext("far", 10, 20, 10, rgb(0, 0, 0), 0);
     addlink(0, 10, 0, 0, 20, 0, {}, rgb(0, 0, 0), 1);
     EXPECT_EQ(body(),
-              "<text x=\"2147483652\" y=\"30\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" >\n"
-              "far\n</text>\n"
+              "<text x=\"2147483652\" y=\"30\" font-family=\"Verdana\" font-size=\"10\" fill=\"rgb(0,0,0)\" xml:space=\"preserve\">"
+              "far</text>\n"
               "<line x1=\"2147483647\" y1=\"0\" x2=\"2147483647\" y2=\"0\" style=\"stroke:rgb(0,0,0);stroke-width:1; ;\"/>\n");
     // In single precision INT_MAX - 5 is 2^31, past the int range: held at INT_MAX.
     map[0].thing[map[0].numthings++] = thing_t{0, T_OBJECT};
@@ -463,7 +463,7 @@ TEST_F(Svg, BoxGivenByItsLowerRightCornerFirstIsTurnedRound)
     settype({prim(V_BOX, 10, 8, 2, 3, rgb(1, 1, 1))});
     addobject(100, 50, 10, 10);
     EXPECT_EQ(body(), "<g id=\"object0\" >\n"
-                      "<rect x=\"102\" y=\"53\" width=\"8\" height=\"5\" style=\"stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
+                      "<rect x=\"102\" y=\"53\" width=\"8\" height=\"5\" style=\"fill:none;stroke-width:1;stroke:rgb(1,1,1)\"/>\n"
                       "</g>\n");
 }
 

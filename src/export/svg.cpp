@@ -139,7 +139,9 @@ struct svgimage_t {
     int insubobj, inpoly, inbez;
 };
 
-static void svgbox(int held, int x1, int y1, int x2, int y2, SDL_Color lc, SDL_Color fc)
+// A shape that names no fill is filled black in SVG; the screen leaves
+// stand-alone outlines hollow, so they say fill:none.
+static void svgbox(int held, int ingroup, int x1, int y1, int x2, int y2, SDL_Color lc, SDL_Color fc)
 {
     // SVG allows no negative size: a box given by its lower-right corner first is turned round.
     int x = x1 < x2 ? x1 : x2, y = y1 < y2 ? y1 : y2;
@@ -149,8 +151,8 @@ static void svgbox(int held, int x1, int y1, int x2, int y2, SDL_Color lc, SDL_C
         elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
                   "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, fc.r, fc.g, fc.b, lc.r, lc.g, lc.b);
     else
-        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\" style=\"stroke-width:1;"
-                  "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, lc.r, lc.g, lc.b);
+        elemprintf(held, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\" style=\"%sstroke-width:1;"
+                  "stroke:rgb(%d,%d,%d)\"/>\n", x, y, w, h, ingroup ? "" : "fill:none;", lc.r, lc.g, lc.b);
 }
 
 static void svgfill(svgimage_t *s)
@@ -196,7 +198,7 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
                       x1, y1, x2, y2, lc.r, lc.g, lc.b, 1);
             break;
         case V_BOX:
-            svgbox(s.inbez, x1, y1, x2, y2, lc, s.fillcol);
+            svgbox(s.inbez, s.insubobj, x1, y1, x2, y2, lc, s.fillcol);
             break;
         case V_CIRCLE: {
             long long rx = (long long)x2 - x, ry = (long long)y2 - y;
@@ -205,7 +207,7 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
                 elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%lld\" ry=\"%lld\" style=\"fill:rgb(%d,%d,%d);stroke-width:1;"
                           "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, rx, ry, f.r, f.g, f.b, lc.r, lc.g, lc.b);
             } else {
-                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%lld\" ry=\"%lld\" style=\"stroke-width:1;"
+                elemprintf(s.inbez, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%lld\" ry=\"%lld\" style=\"fill:none;stroke-width:1;"
                           "stroke:rgb(%d,%d,%d)\"/>\n", x1, y1, rx, ry, lc.r, lc.g, lc.b);
             }
             break;
@@ -227,7 +229,7 @@ void drawvectorSVG(const vectorimg_t *vimg, int x, int y, int w, int h, const SD
             int dx = svgx(x, (int)(ux2 & 65535), xscale), dy = svgx(y, (int)(uy2 & 65535), yscale);
             if (!s.insubobj) {
                 svgprintf("<path d=\"M%d %d C%d %d %d %d %d %d", ax, ay, bx, by, cx, cy, dx, dy);
-                svgprintf("\" style=\"stroke-width:1;stroke:rgb(%d,%d,%d)\"/>\n", lc.r, lc.g, lc.b);
+                svgprintf("\" style=\"fill:none;stroke-width:1;stroke:rgb(%d,%d,%d)\"/>\n", lc.r, lc.g, lc.b);
             } else if (!s.inbez) {
                 svgprintf("<path d=\"M%d %d C%d %d %d %d %d %d", ax, ay, bx, by, cx, cy, dx, dy);
                 s.inbez = TRUE;
@@ -288,9 +290,10 @@ void drawtextSVG(const text_t *t)
     textcorner(t, &x, &y);
     int size = t->h < 1 ? 1 : t->h > NUMFONTS - 1 ? NUMFONTS - 1 : t->h;
     static char fixed[FIXEDLEN];
-    svgprintf("<text x=\"%lld\" y=\"%lld\" font-family=\"Verdana\" font-size=\"%d\" fill=\"rgb(%d,%d,%d)\" >\n",
-              x, y + size, size, t->c.r, t->c.g, t->c.b);
-    svgprintf("%s\n</text>\n", fixforhtml(t->text, fixed));
+    // Runs of spaces show as typed; a line end inside the element would show as one more.
+    svgprintf("<text x=\"%lld\" y=\"%lld\" font-family=\"Verdana\" font-size=\"%d\" fill=\"rgb(%d,%d,%d)\" "
+              "xml:space=\"preserve\">", x, y + size, size, t->c.r, t->c.g, t->c.b);
+    svgprintf("%s</text>\n", fixforhtml(t->text, fixed));
 }
 
 // One stacking entry in the walk that writes the plain items (flows FALSE) or the flows.
