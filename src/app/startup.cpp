@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "doc/start.h"
 #include "doc/undo.h"
 #include "io/mapfile.h"
+#include "io/safefile.h"
 #include "library/deffile.h"
 #include "live/source.h"
 #include "panels/frame.h"
@@ -260,6 +262,9 @@ int initgraphics()
                "SDL_VIDEODRIVER=%s would choose)\n", driver, driver);
         exit(1);
     }
+    // A write past the file-size limit then fails as any other write does,
+    // instead of ending the program with the unsaved document.
+    signal(SIGXFSZ, SIG_IGN);
     screen = setvideomode(INITIALW, INITIALH, INITIALBPP);
     if (!screen) {
         printf("SDL_SetVideoMode: %s\n", SDL_GetError());
@@ -320,6 +325,17 @@ void usedatabesideprogram()
         setenv("KELVANEDIR", dir, 1);
 }
 
+// SDL makes SIGINT and SIGTERM a quit request that a tool never reads: they
+// end it at once, taking the half-written output file with it.
+static void stoptool(int sig)
+{
+    const char *tmp = (const char *)opentmpname;
+    if (tmp[0])
+        unlink(tmp);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 int startcommandtool()
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -331,6 +347,8 @@ int startcommandtool()
         printf("Error initialising graphics.\n");
         return -1;
     }
+    signal(SIGINT, stoptool);
+    signal(SIGTERM, stoptool);
     atexit(cleanup);
     return 0;
 }

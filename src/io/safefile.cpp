@@ -39,6 +39,8 @@ static int openinplace(safefile_t *sf, const char *filename)
     return sf->f ? 0 : -1;
 }
 
+volatile const char *opentmpname = "";
+
 int opensafe(safefile_t *sf, const char *filename)
 {
     sf->f = nullptr;
@@ -77,6 +79,7 @@ int opensafe(safefile_t *sf, const char *filename)
         sf->tmpname[0] = '\0';
         return -1;
     }
+    opentmpname = sf->tmpname;
     return 0;
 }
 
@@ -92,6 +95,7 @@ int commitsafe(safefile_t *sf)
     if (fclose(sf->f) != 0)
         bad = 1;
     sf->f = nullptr;
+    opentmpname = "";
     if (!sf->tmpname[0])
         return bad ? -1 : 0;
     if (!bad && rename(sf->tmpname, sf->target) != 0)
@@ -107,6 +111,7 @@ void abandonsafe(safefile_t *sf)
     if (sf->f)
         fclose(sf->f);
     sf->f = nullptr;
+    opentmpname = "";
     if (sf->tmpname[0])
         unlink(sf->tmpname);
     sf->tmpname[0] = '\0';

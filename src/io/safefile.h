@@ -13,6 +13,10 @@ struct safefile_t {
     int oldmode;              // permission bits the result gets
 };
 
+// The temporary file of the stream open last, while it is open (empty
+// otherwise), so that a signal handler can remove it with unlink.
+extern volatile const char *opentmpname;
+
 // Opens a stream for `filename`. A regular file (or one reached through a
 // symbolic link) is written as a temporary file in the same directory;
 // anything else that exists (a device, a pipe) is written in place.

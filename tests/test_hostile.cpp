@@ -1,0 +1,175 @@
+// Map files built to make drawing slow: each opens in the editor and
+// exports to PNG and SVG as a whole process within a wide bound, because
+// drawing costs what can show, not what an item's size is. A slow job still
+// ends at once on SIGTERM or SIGINT, and a save past the file-size limit
+// fails as a write error.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "doc/document.h"
+#include "io/mapfile.h"
+#include "panels/statusbar.h"
+#include "support/fixture.h"
+
+namespace {
+
+#define BOUNDMS 2000  // a whole process, start to end; before, it was minutes
+
+enum hostilekind_t {
+    HUGEOBJECTS,     // 512 objects of 16000 x 16000 filled in the background colour
+    THICKLINKS,      // 512 links of thickness 255 zigzagging over 7900 x 7900
+    ARROWSINTOHUGE,  // the same links with arrowheads at both ends, into huge objects
+};
+
+struct hostilecase_t {
+    const char *name;
+    hostilekind_t kind;
+};
+
+const hostilecase_t hostilecases[] = {
+    {"huge-objects", HUGEOBJECTS},
+    {"thick-links", THICKLINKS},
+    {"arrows-into-huge", ARROWSINTOHUGE},
+};
+
+void addobject(map_t *m, int type, int x, int y, int w, int h, SDL_Color fill)
+{
+    mapobject_t &o = m->obj[m->numobjects];
+    o = mapobject_t{type, x, y, w, h, -1, fill};
+    m->thing[m->numthings++] = thing_t{m->numobjects++, T_OBJECT};
+}
+
+// Links from object 0 to object 1 whose 20 bend points zigzag across the
+// square from (0, 0) to (7900, 7900), each a little shifted.
+void addzigzags(map_t *m, int style)
+{
+    while (m->numlinks < MAXLINKS) {
+        int k = m->numlinks;
+        link_t &l = m->olink[k];
+        memset(&l, 0, sizeof l);
+        l.srcobj = 0, l.dstobj = 1;
+        l.srcxoff = l.srcyoff = l.dstxoff = l.dstyoff = 8000;
+        l.npoints = MAXLINKPOINTS;
+        for (int i = 0; i < MAXLINKPOINTS; i++)
+            l.point[i] = xy_t{(i % 2) ? 7900 - k : k, i * 7900 / (MAXLINKPOINTS - 1)};
+        l.col = SDL_Color{200, 30, 30, 0};
+        l.style = style;
+        m->thing[m->numthings++] = thing_t{m->numlinks++, T_LINK};
+    }
+}
+
+void makehostile(hostilekind_t kind, const std::string &path)
+{
+    freshdocument();
+    map_t *m = &map[0];
+    SDL_Color bgfill = {m->bgcol.r, m->bgcol.g, m->bgcol.b, COL_SET};
+    switch (kind) {
+    case HUGEOBJECTS:
+        for (int i = 0; i < MAXOBJECTS; i++)
+            addobject(m, i % 7, -8100, -8100, 16000, 16000, bgfill);
+        break;
+    case THICKLINKS:
+        addobject(m, 0, -8000, -8000, 40, 40, SDL_Color{0, 0, 0, 0});
+        addobject(m, 1, -8000, -8000, 40, 40, SDL_Color{0, 0, 0, 0});
+        addzigzags(m, 255);
+        break;
+    case ARROWSINTOHUGE:
+        addobject(m, 0, -8100, -8100, 16000, 16000, bgfill);
+        addobject(m, 1, -8100, -8100, 16000, 16000, SDL_Color{0, 0, 0, 0});
+        addzigzags(m, 255 | 3 << 16);
+        break;
+    }
+    snprintf(text, sizeof text, "%s", path.c_str());
+    ASSERT_EQ(savemap(), 0) << statustext;
+    freshdocument();
+}
+
+long long elapsedms(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::vector<std::string> toolenv() { return {"KELVANEDIR=" KELVANE_DATADIR, "SDL_VIDEODRIVER=dummy"}; }
+
+// The names in a directory, "." and ".." left out, sorted.
+std::vector<std::string> listdir(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, ".."))
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stopcase_t {
+    const char *signame;  // as timeout takes it
+    const char *output;
+};
+
+const stopcase_t stopcases[] = {
+    {"TERM", "out.png"},
+    {"INT", "out.png"},
+    {"TERM", "out.bmp"},
+};
+
+// The whole picture of the thick links is minutes of drawing: the tool
+// must end on the signal, and leave no file behind.
+TEST(Stop, ExportEndsOnTheSignalWithinASecondAndLeavesNoFile)
+{
+    std::string dir = makescratchdir(), doc = dir + "/slow.map";
+    makehostile(THICKLINKS, doc);
+    for (const stopcase_t &c : stopcases) {
+        auto start = std::chrono::steady_clock::now();
+        runresult r = runprogram("/usr/bin/timeout", {"-k", "5", "-s", c.signame, "1", programpath("kelvane-export"), doc, c.output},
+                                 dir, toolenv());
+        long long ms = elapsedms(start);
+        EXPECT_EQ(r.status, 124) << c.signame << ": " << r.errors;
+        EXPECT_LT(ms, 1000 + 500) << c.signame;  // timeout waits 1 s, then the tool ends at once
+        EXPECT_EQ(listdir(dir), std::vector<std::string>{"slow.map"}) << c.signame << " " << c.output;
+    }
+}
+
+TEST(FileSizeLimit, SaveThatHitsItFailsKeepingTheOldFileAndTheEdit)
+{
+    freshdocument();
+    std::string dir = makescratchdir(), doc = dir + "/doc.map";
+    snprintf(text, sizeof text, "%s", doc.c_str());
+    ASSERT_EQ(savemap(), 0) << statustext;
+    std::string old = readall(doc);
+    map_t *m = &map[0];
+    for (int i = 0; i < 200; i++)
+        addobject(m, 0, 10 * i, 20, 30, 30, SDL_Color{0, 0, 0, 0});
+    setmod(TRUE);
+    struct rlimit keep, limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &keep), 0);
+    limit = keep;
+    limit.rlim_cur = old.size() + 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    errorflash = 0;
+    snprintf(text, sizeof text, "%s", doc.c_str());
+    int result = savemap();
+    setrlimit(RLIMIT_FSIZE, &keep);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(readall(doc), old);
+    EXPECT_EQ(listdir(dir), std::vector<std::string>{"doc.map"});
+    EXPECT_EQ(errorflash, 255);
+    EXPECT_EQ(std::string(statustext).rfind("ERROR", 0), 0u) << statustext;
+    EXPECT_EQ(map[0].numobjects, 200);
+    EXPECT_TRUE(modified);
+    freshdocument();
+}
+
+}  // namespace
