@@ -2,8 +2,10 @@
 // translation, modifiers and timing, the saved file read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include <SDL_ttf.h>
 
@@ -22,6 +24,28 @@ TEST(XSessions, StartsWithItsCaptionAndClosesAtOnceWhenNothingChanged)
     EXPECT_EQ(s.pixel(400, 300), 0xf8fcf8);
     s.closewindow();
     EXPECT_EQ(s.waitexit(), 0) << s.output;
+}
+
+// A type change waits for a click with its green notice held at full
+// strength; the loop sleeps between its polls all the same, and the click
+// that ends the mode is still answered.
+TEST(XSessions, PickingModeSleepsWhileItWaitsForAClick)
+{
+    xsession s;
+    ASSERT_TRUE(s.start()) << s.why;
+    s.key("m");
+    // The status bar turns green as the mode starts and stays so.
+    ASSERT_TRUE(s.waitpixel(600, 595, 0x00fc00)) << "the mode did not start";
+    double before = s.cputime();
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the span measured, not a wait for the program
+    double used = s.cputime() - before;
+    EXPECT_LT(used, 0.3);
+    EXPECT_EQ(s.pixel(600, 595), 0x00fc00);
+    // A click on the palette's first type ends the mode; its notice then
+    // fades to white.
+    s.click(815, 455);
+    EXPECT_TRUE(s.waitpixel(600, 595, 0xf8fcf8)) << std::hex << s.pixel(600, 595);
 }
 
 namespace {

@@ -154,10 +154,14 @@ void looppass()
 {
     stepnotices(SDL_GetTicks());
     isevent = TRUE;
-    if (infoflash || errorflash || searchflash)
+    if (infoflash || errorflash || searchflash) {
         isevent = SDL_PollEvent(&event) ? TRUE : FALSE;
-    else
+        // Nothing to handle: sleep until the next notice step is due.
+        if (!isevent)
+            SDL_Delay(noticewait(SDL_GetTicks()));
+    } else {
         isevent = SDL_WaitEvent(&event) ? TRUE : FALSE;
+    }
     while (isevent) {
         dispatchevent();
         if (infoflash || errorflash)

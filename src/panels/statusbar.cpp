@@ -151,6 +151,25 @@ void drawsearchflash()
     updatewindowrect(r.x, r.y, r.w, r.h);
 }
 
+// Milliseconds from `since` until a step of period `period` is due at `now`.
+static Uint32 untilstep(Uint32 now, int since, Uint32 period)
+{
+    Uint32 gone = now - (Uint32)since;
+    return gone >= period ? 0 : period - gone;
+}
+
+Uint32 noticewait(Uint32 now)
+{
+    Uint32 wait = HELDNOTICEMS;
+    if (searchflash > 0)
+        wait = SDL_min(wait, untilstep(now, oldsearchticks, 5));
+    if (errorflash > 0)
+        wait = SDL_min(wait, untilstep(now, olderrorticks, 5));
+    if (infoflash > 0 && !ispickingstate(state))
+        wait = SDL_min(wait, untilstep(now, oldinfoticks, 2));
+    return wait;
+}
+
 void stepnotices(Uint32 now)
 {
     if (searchflash > 0 && now - (Uint32)oldsearchticks > 4) {

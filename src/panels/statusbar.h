@@ -18,3 +18,7 @@ void setsearchflash(int num);
 void drawsearchflash();
 // The event loop's notice steps for one pass, at tick `now`.
 void stepnotices(Uint32 now);
+#define HELDNOTICEMS 10  // a notice held at full strength by a picking mode is redrawn this often
+// Milliseconds the loop may sleep at tick `now` until the next notice step
+// that changes something is due (HELDNOTICEMS at most).
+Uint32 noticewait(Uint32 now);

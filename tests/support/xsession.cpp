@@ -54,6 +54,16 @@ bool buttonsent = false;
 // other keys come in the same millisecond: each press comes a little later.
 constexpr int KEYGAPMS = 5;
 unsigned lastkeycode = 0;
+// sdl12-compat replaces its window while it sets the video mode, so a window
+// found a moment ago can be gone by the next request about it: such errors
+// are counted here (Xlib's own handler would end the test) and the lookup
+// that met one starts again.
+int xerrors = 0;
+int countxerror(Display *, XErrorEvent *)
+{
+    xerrors++;
+    return 0;
+}
 }  // namespace
 
 xsession::xsession() {}
@@ -133,6 +143,7 @@ bool xsession::startserver()
         why = "cannot open display " + name;
         return false;
     }
+    XSetErrorHandler(countxerror);
     int ev, er, maj, min;
     if (!XTestQueryExtension(dpy, &ev, &er, &maj, &min)) {
         why = "the X server has no XTest extension";
@@ -218,6 +229,7 @@ bool xsession::lookforwindow(int timeoutms)
         }
         Window r, parent, *kids = nullptr;
         unsigned int n = 0;
+        int errors = xerrors;
         window = 0;
         if (XQueryTree(dpy, root, &r, &parent, &kids, &n)) {
             for (unsigned int i = 0; i < n && !window; i++)
@@ -240,7 +252,9 @@ bool xsession::lookforwindow(int timeoutms)
             if (XGetWindowAttributes(dpy, inner, &a) && a.map_state == IsViewable && a.width >= 900) {
                 Window child;
                 XTranslateCoordinates(dpy, inner, root, 0, 0, &winx, &winy, &child);
-                return true;
+                XSync(dpy, False);
+                if (xerrors == errors)
+                    return true;
             }
         }
         sleepms(20);
@@ -493,7 +507,17 @@ void xsession::closewindow()
     XFlush(dpy);
 }
 
-std::string xsession::caption() { return dpy && window ? windowname(dpy, window) : std::string(); }
+std::string xsession::caption()
+{
+    if (!dpy || !window)
+        return std::string();
+    int errors = xerrors;
+    std::string s = windowname(dpy, window);
+    // The window was replaced since it was found: ask the new one.
+    if (xerrors != errors && findwindow(2000))
+        s = windowname(dpy, window);
+    return s;
+}
 
 bool xsession::waitcaption(const std::string &part, int timeoutms, bool absent)
 {
@@ -593,6 +617,32 @@ static long rgbof(XImage *img, int x, int y)
     unsigned long g = (p & img->green_mask) >> maskshift(img->green_mask);
     unsigned long b = (p & img->blue_mask) >> maskshift(img->blue_mask);
     return (long)((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff));
+}
+
+bool xsession::waitpixel(int x, int y, long rgb, int timeoutms)
+{
+    long long until = nowms() + timeoutms;
+    while (pixel(x, y) != rgb) {
+        if (nowms() >= until || !running())
+            return false;
+        sleepms(5);
+    }
+    return true;
+}
+
+double xsession::cputime()
+{
+    std::string stat = readall("/proc/" + std::to_string(program) + "/stat");
+    // The fields after the command name, which may hold spaces: state is the
+    // first, user and system time the 12th and 13th.
+    size_t close = stat.rfind(')');
+    if (program <= 0 || close == std::string::npos)
+        return -1;
+    unsigned long long utime, stime;
+    if (sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+               &stime) != 2)
+        return -1;
+    return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
 }
 
 long xsession::pixel(int x, int y)

@@ -98,6 +98,9 @@ public:
     // Waits until the caption contains `part` (or, with `absent`, no longer
     // does). FALSE on timeout.
     bool waitcaption(const std::string &part, int timeoutms = 10000, bool absent = false);
+    // Waits until the window pixel at (x, y) reads `rgb` (as pixel() gives
+    // it). FALSE on timeout.
+    bool waitpixel(int x, int y, long rgb, int timeoutms = 5000);
     // Waits until dir/name exists and its size holds still. FALSE on timeout.
     bool waitfile(const std::string &name, int timeoutms = 10000);
     // Waits until the program has ended; its exit status, or -1 on timeout
@@ -126,6 +129,9 @@ public:
     // while a notice fades). Keys with Ctrl or Shift, hold and letgo wait so
     // after a button, and a left click after a left release.
     bool waitidle(int timeoutms = 5000);
+    // Processor time the program has used so far (user and system), in
+    // seconds; -1 when it cannot be read.
+    double cputime();
 
     std::string dir;      // the program's working directory
     std::string why;      // why the last start or wait failed
