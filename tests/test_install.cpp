@@ -288,11 +288,10 @@ TEST_F(Install, MenuEntryValidatesAndOpensMapFiles)
     std::string desktop = at("share/applications/kelvane.desktop");
     runresult r = tool({"desktop-file-validate", desktop});
     EXPECT_EQ(r.status, 0) << r.output << r.errors;
-    // Hints may remain (two main categories are wanted); nothing worse.
-    for (const std::string &l : lines(r.output + r.errors))
-        EXPECT_TRUE(contains(l, ": hint: ")) << l;
+    // Not even a hint: one main category, so the program shows once in a menu.
+    EXPECT_EQ(r.output + r.errors, "");
     std::vector<std::string> entry = lines(readall(desktop));
-    for (const char *want : {"Exec=kelvane %f", "Categories=Graphics;Network;", "Icon=kelvane",
+    for (const char *want : {"Exec=kelvane %f", "Categories=Graphics;2DGraphics;VectorGraphics;", "Icon=kelvane",
                              "MimeType=application/x-kelvane-map;", "Type=Application"})
         EXPECT_NE(std::find(entry.begin(), entry.end(), want), entry.end()) << want;
 }
