@@ -177,6 +177,7 @@ TEST_F(Keys, LineEditingTable)
         {"abc", 2, SDLK_LEFT, 0, 0, "abc", 1},
         {"abc", 0, SDLK_LEFT, 0, 0, "abc", 0},
         {"abc", 1, SDLK_RIGHT, 0, 0, "abc", 2},
+        {"abc", 2, SDLK_RIGHT, 0, 0, "abc", 3},           // from the last character onto the end
         {"abc", 3, SDLK_RIGHT, 0, 0, "abc", 3},
         {"abc", 1, SDLK_BACKSPACE, 8, 0, "bc", 0},
         {"abc", 3, SDLK_BACKSPACE, 8, 0, "ab", 2},
@@ -649,12 +650,23 @@ TEST_F(Keys, DigitsSelectTypesAndScrollThePalette)
     // The palette scrolls so that the type shows: its columns are
     // width / gridsize = 3, its rows (height + 3) / gridsize.
     int cols = obox.width / obox.gridsize, fit = cols * ((obox.height + 3) / obox.gridsize);
-    shortcut[5] = numobjtypes - 1;
-    obox.pos = 0;
-    typechar('5');
-    EXPECT_EQ(map[curmap].selectedtype, numobjtypes - 1);
-    EXPECT_LE(cols * obox.pos, numobjtypes - 1);
-    EXPECT_GT(cols * obox.pos + fit, numobjtypes - 1);
+    ASSERT_GT(numobjtypes, fit);
+    struct {
+        int type, pos;  // the shortcut's type, the palette's first row before
+    } scrolls[] = {
+        {fit, 0},              // the first cell past the visible ones
+        {fit - 1, 0},          // the last visible cell: no scrolling
+        {0, 2},                // above the visible cells
+        {numobjtypes - 1, 0},  // the last type, far below
+    };
+    for (auto &c : scrolls) {
+        shortcut[5] = c.type;
+        obox.pos = c.pos;
+        typechar('5');
+        EXPECT_EQ(map[curmap].selectedtype, c.type);
+        EXPECT_LE(cols * obox.pos, c.type) << c.type;
+        EXPECT_GT(cols * obox.pos + fit, c.type) << c.type;
+    }
     // Scrolled back up to row 0 for type 0.
     typechar('1');
     EXPECT_EQ(obox.pos, 0);

@@ -70,14 +70,21 @@ TEST_F(Search, NextRunsOnAndWrapsAround)
     find("ring");
     expectfound(0, 2);
     EXPECT_STREQ(statustext, "Found 'ring' in text object #2 (map 'm0')");
-    next();
-    expectfound(3, 0);
-    EXPECT_EQ(searchwrap, FALSE);
-    EXPECT_STREQ(statustext, "Foundnext 'ring' in text object #0 (map 'm3')");
-    next();
-    expectfound(0, 2);
-    EXPECT_EQ(searchwrap, TRUE);
-    EXPECT_STREQ(statustext, "Foundnext (wrapped) 'ring' in text object #2 (map 'm0')");
+    struct {
+        int m, t, wrap;
+        const char *status;
+    } rounds[] = {
+        {3, 0, FALSE, "Foundnext 'ring' in text object #0 (map 'm3')"},
+        {0, 2, TRUE, "Foundnext (wrapped) 'ring' in text object #2 (map 'm0')"},
+        // After the wrap the search runs on without one: no "(wrapped)".
+        {3, 0, FALSE, "Foundnext 'ring' in text object #0 (map 'm3')"},
+    };
+    for (auto &r : rounds) {
+        next();
+        expectfound(r.m, r.t);
+        EXPECT_EQ(searchwrap, r.wrap);
+        EXPECT_STREQ(statustext, r.status);
+    }
 }
 
 TEST_F(Search, TheOnlyMatchIsNotFoundAgain)
