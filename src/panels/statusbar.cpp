@@ -184,9 +184,12 @@ void stepnotices(Uint32 now)
         olderrorticks = (int)now;
     }
     if (infoflash > 0 && now - (Uint32)oldinfoticks > 1) {
-        if (!ispickingstate(state))
+        // A picking mode holds the notice: the bar it would draw is the one
+        // on the window, and drawing it again costs a present under SDL 2.
+        if (!ispickingstate(state)) {
             infoflash--;
-        drawstatusbar();
+            drawstatusbar();
+        }
         oldinfoticks = (int)now;
     }
 }
