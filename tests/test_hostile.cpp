@@ -16,6 +16,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
@@ -88,8 +89,7 @@ void makehostile(hostilekind_t kind, const std::string &path)
         addzigzags(m, 255 | 3 << 16);
         break;
     }
-    snprintf(text, sizeof text, "%s", path.c_str());
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(path.c_str()), 0) << statustext;
     freshdocument();
 }
 
@@ -146,8 +146,7 @@ TEST(FileSizeLimit, SaveThatHitsItFailsKeepingTheOldFileAndTheEdit)
 {
     freshdocument();
     std::string dir = makescratchdir(), doc = dir + "/doc.map";
-    snprintf(text, sizeof text, "%s", doc.c_str());
-    ASSERT_EQ(savemap(), 0) << statustext;
+    ASSERT_EQ(savemap(doc.c_str()), 0) << statustext;
     std::string old = readall(doc);
     map_t *m = &map[0];
     for (int i = 0; i < 200; i++)
@@ -159,8 +158,7 @@ TEST(FileSizeLimit, SaveThatHitsItFailsKeepingTheOldFileAndTheEdit)
     limit.rlim_cur = old.size() + 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     errorflash = 0;
-    snprintf(text, sizeof text, "%s", doc.c_str());
-    int result = savemap();
+    int result = savemap(doc.c_str());
     setrlimit(RLIMIT_FSIZE, &keep);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(readall(doc), old);

@@ -14,7 +14,7 @@
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
-#include "view/items.h"
+#include "doc/geometry.h"
 
 namespace {
 
@@ -120,8 +120,7 @@ protected:
         ASSERT_TRUE(readpng(dir + "/campus.png", &editor));
         // The text items' boxes, as the editor lays them out.
         freshdocument();
-        snprintf(text, sizeof text, "%s", example.c_str());
-        ASSERT_EQ(loadmap(), 0) << statustext;
+        ASSERT_EQ(loadmap(example.c_str()), 0) << statustext;
         const map_t *m = &map[0];
         for (int i = 0; i < m->numtext; i++) {
             long long x, y;
