@@ -3,6 +3,8 @@ BUILD ?= build
 ASANBUILD ?= build-asan
 FUZZBUILD ?= build-fuzz
 FUZZTIME ?= 60
+# More libFuzzer options for make fuzz, e.g. FUZZFLAGS=-timeout=2.
+FUZZFLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE := $(wildcard data/campus.map)
 # make install PREFIX=... DESTDIR=...; make uninstall takes the same two.
@@ -88,5 +90,5 @@ fuzz: deps
 	for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZBUILD)/corpus-$$f && \
 	  UBSAN_OPTIONS=print_stacktrace=1 ./$(FUZZBUILD)/kelvane-fuzz-$$f -max_total_time=$(FUZZTIME) \
-	    -artifact_prefix=$(FUZZBUILD)/$$f- -print_final_stats=1 $(FUZZBUILD)/corpus-$$f tests/corpus/$$f || exit 1; \
+	    -artifact_prefix=$(FUZZBUILD)/$$f- -print_final_stats=1 $(FUZZFLAGS) $(FUZZBUILD)/corpus-$$f tests/corpus/$$f || exit 1; \
 	done

@@ -272,6 +272,32 @@ TEST_F(Line, EveryStyleAsIfStampedPixelByPixel)
         }
 }
 
+// Pens wider than the surface, covered row by row as spans: the same
+// pixels as stamping the square at every point.
+TEST_F(Line, ThickPensAsIfStampedPixelByPixel)
+{
+    unsigned seed = 9;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int thickness : {8, 17, 40, 255})
+        for (int round = 0; round < 60; round++) {
+            testsurface a(40, 30), b(40, 30);
+            a.fill(bg);
+            b.fill(bg);
+            int x1 = rnd(70) - 15, y1 = rnd(60) - 15, x2 = rnd(70) - 15, y2 = rnd(60) - 15;
+            // Some start far above and left, so that only the pen's far corner shows.
+            if (round % 4 == 0)
+                x1 -= thickness, y1 -= thickness;
+            int style = MAKESTYLE(thickness, rnd(4), 0);
+            drawline(a, x1, y1, x2, y2, ink, style);
+            plainline(b, x1, y1, x2, y2, ink, style);
+            EXPECT_EQ(picture(a, legend), picture(b, legend))
+                << x1 << "," << y1 << " " << x2 << "," << y2 << " style " << std::hex << style;
+        }
+}
+
 // The pen squares of a line as the walk defines them, every point visited
 // in turn: the error term starts at 2 minor - major, a point moves the minor
 // axis too when the term is not negative (adding 2 (minor - major)) and

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <initializer_list>
 
 #include "raster/canvas.h"
@@ -320,23 +321,22 @@ static void ellipseagainsttrace(int cx, int cy, int xr, int yr, const eclip_t &c
         << cx << "," << cy << " radii " << xr << "," << yr << " on the canvas shifted by " << c.ox << "," << c.oy;
 }
 
-TEST_F(Shapes, LargeEllipsesGiveThePixelsOfTheWholeTrace)
+TEST_F(Shapes, EllipsesUpToTheTracedRadiusGiveThePixelsOfTheWholeTrace)
 {
-    // Radii past 2^17, where the doubles of the trace round, with centres
-    // on the surface and off it on every side.
+    // Radii up to 32767, where the trace's 2 r r fits the int it was made
+    // for, with centres on the surface and off it on every side.
     const int table[][4] = {
-        {18, 14, 1 << 24, 1 << 24},
-        {18, 14, 1 << 24, 9},
-        {18, 14, 7, 1 << 24},
-        {-(1 << 22) + 20, 14, 1 << 22, 3 << 20},
-        {(1 << 22) + 10, -5, (1 << 22) - 3, 1 << 21},
-        {5, (1 << 23) + 20, 1 << 20, 1 << 23},
-        {30, -(1 << 21), 1 << 22, (1 << 21) + 5},
-        {-(1 << 20), -(1 << 20), 1447000, 1447000},
+        {18, 14, 32767, 32767},
+        {18, 14, 32767, 9},
+        {18, 14, 7, 32767},
+        {-32767 + 20, 14, 32767, 30000},
+        {32767 + 10, -5, 32764, 20000},
+        {5, 32767 + 20, 10000, 32767},
+        {30, -20000, 32767, 20005},
         {INT_MAX, INT_MAX, 5, 5},
         {INT_MIN, INT_MIN, 0, 0},
-        {20, 10, 0, 1 << 22},
-        {20, 10, 1 << 22, 0},
+        {20, 10, 0, 32767},
+        {20, 10, 32767, 0},
     };
     const eclip_t shifted = {-9, 5, 4, 3, 30, 21};
     for (auto &t : table)
@@ -347,7 +347,7 @@ TEST_F(Shapes, LargeEllipsesGiveThePixelsOfTheWholeTrace)
         return (int)((seed >> 8) % (unsigned)n);
     };
     for (int round = 0; round < 300; round++) {
-        int r = rnd(3) == 0 ? 1 << 20 : rnd(2) ? 1 << 12 : 60;
+        int r = rnd(3) == 0 ? 32769 : rnd(2) ? 1 << 12 : 60;
         int xr = rnd(r) - 1, yr = rnd(r) - 1;
         // The centre near the surface, or about a radius out so the outline crosses it.
         int cx = rnd(60) - 10, cy = rnd(50) - 10;
@@ -359,4 +359,65 @@ TEST_F(Shapes, LargeEllipsesGiveThePixelsOfTheWholeTrace)
         c.right = c.left + rnd(38 - c.left), c.bottom = c.top + rnd(30 - c.top);
         ellipseagainsttrace(cx, cy, xr, yr, c);
     }
+}
+
+// TRUE when (x, y) lies within a pixel of the outline of the ellipse, along
+// its row or its column.
+static bool nearoutline(long long x, long long y, long long cx, long long cy, double xr, double yr)
+{
+    double dx = fabs((double)(x - cx)), dy = fabs((double)(y - cy));
+    if (xr == 0 || yr == 0)
+        return (xr == 0 && dx == 0 && dy <= yr) || (yr == 0 && dy == 0 && dx <= xr);
+    bool row = dy <= yr && fabs(dx - xr * sqrt(1 - (dy / yr) * (dy / yr))) <= 1;
+    bool col = dx <= xr && fabs(dy - yr * sqrt(1 - (dx / xr) * (dx / xr))) <= 1;
+    return row || col;
+}
+
+TEST_F(Shapes, EllipsesPastTheTracedRadiusShowTheirOutlineWhereItCrossesTheSurface)
+{
+    // Past 32767 the trace's 2 r r left the int range, so no pixel set was
+    // ever exact there; what shows lies on the outline and costs what shows.
+    const struct {
+        int cx, cy, xr, yr;
+    } cases[] = {
+        // Flat: the top and bottom run straight across.
+        {18, 14, 1 << 24, 9},
+        // Its right end a hair's width off a vertical line: a tracing from
+        // the centre would walk 2^30 columns that never show.
+        {-(1 << 30), 14, (1 << 30) + 20, 1 << 30},
+        {18, 14, 1 << 24, 1 << 24},
+        {18, 14, 7, 1 << 24},
+        {-(1 << 22) + 20, 14, 1 << 22, 3 << 20},
+        {(1 << 22) + 10, -5, (1 << 22) - 3, 1 << 21},
+        {5, (1 << 23) + 20, 1 << 20, 1 << 23},
+        {-(1 << 20), -(1 << 20), 1447000, 1447000},
+        {20, 10, 0, 1 << 22},
+        {20, 10, 1 << 22, 0},
+        {INT_MIN, INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (auto &c : cases) {
+        testsurface a(37, 29);
+        a.fill(bg);
+        drawellipse(a, c.cx, c.cy, c.xr, c.yr, ink);
+        for (int y = 0; y < 29; y++)
+            for (int x = 0; x < 37; x++)
+                if (pixelis(a, x, y, ink.r, ink.g, ink.b)) {
+                    EXPECT_TRUE(nearoutline(x, y, c.cx, c.cy, c.xr, c.yr)) << x << "," << y << " of " << c.cx << ","
+                                                                          << c.cy << " radii " << c.xr << "," << c.yr;
+                }
+    }
+    // The flat one: rows 14 - 9 and 14 + 9 across the whole surface, nothing else.
+    testsurface flat(37, 29);
+    flat.fill(bg);
+    drawellipse(flat, 18, 14, 1 << 24, 9, ink);
+    for (int y = 0; y < 29; y++)
+        for (int x = 0; x < 37; x++)
+            EXPECT_EQ(pixelis(flat, x, y, ink.r, ink.g, ink.b), y == 5 || y == 23) << x << "," << y;
+    // The near-vertical one: column 20 from top to bottom, nothing else.
+    testsurface steep(37, 29);
+    steep.fill(bg);
+    drawellipse(steep, -(1 << 30), 14, (1 << 30) + 20, 1 << 30, ink);
+    for (int y = 0; y < 29; y++)
+        for (int x = 0; x < 37; x++)
+            EXPECT_EQ(pixelis(steep, x, y, ink.r, ink.g, ink.b), x == 20) << x << "," << y;
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "raster/canvas.h"
 #include "raster/raster.h"
 
@@ -15,6 +17,36 @@ void drawellipsepoints(SDL_Surface *screen, int x1, int y1, int x, int y, SDL_Co
     cvellipsepoints(&cv, x1, y1, x, y);
 }
 
+// Above this radius the midpoint trace's 2 r r leaves the int range it was
+// made for, so no exact pixel set exists: such ellipses are plotted from
+// their equation, row by row and column by column of the clip, which costs
+// what shows however large the radius.
+#define TRACEDRADIUS 32767
+
+static void cvbigellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
+{
+    long long cx = (long long)x1 + cv->ox, cy = (long long)y1 + cv->oy;
+    double a = xr, b = yr;
+    // The part of the outline steeper than 45 degrees, one point a row.
+    for (long long r = cv->top; b > 0 && r < cv->bottom; r++) {
+        double dy = (double)(r - cy);
+        if (dy < -b || dy > b)
+            continue;
+        long long dx = (long long)(a * sqrt(1 - (dy / b) * (dy / b)) + 0.5);
+        cvpixel(cv, cx + dx - cv->ox, r - cv->oy);
+        cvpixel(cv, cx - dx - cv->ox, r - cv->oy);
+    }
+    // And the flatter part, one point a column.
+    for (long long c = cv->left; a > 0 && c < cv->right; c++) {
+        double dx = (double)(c - cx);
+        if (dx < -a || dx > a)
+            continue;
+        long long dy = (long long)(b * sqrt(1 - (dx / a) * (dx / a)) + 0.5);
+        cvpixel(cv, c - cv->ox, cy + dy - cv->oy);
+        cvpixel(cv, c - cv->ox, cy - dy - cv->oy);
+    }
+}
+
 void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
 {
     if (xr < 0 || yr < 0)
@@ -27,6 +59,10 @@ void cvellipse(const canvas_t *cv, int x1, int y1, int xr, int yr)
     }
     if (!cv->draw || !cvreaches(cv, (long long)x1 - xr, (long long)y1 - yr, (long long)x1 + xr + 1, (long long)y1 + yr + 1))
         return;
+    if (xr > TRACEDRADIUS || yr > TRACEDRADIUS) {
+        cvbigellipse(cv, x1, y1, xr, yr);
+        return;
+    }
     // The first pass moves y away from the centre row by one a step, the
     // second x from the centre column: once both rows (columns) it draws on
     // have left the clip, the rest of the pass draws nothing and is dropped.

@@ -108,9 +108,86 @@ void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
     putrow((Uint8 *)screen->pixels + y * screen->pitch, screen->format->BytesPerPixel, x, 1, v);
 }
 
-// The square pen stamped along the line where the pattern is down. Only the
-// run of points whose pen square can reach the clip along the driving axis
-// is walked; the pattern keeps the phase it has there on the whole line.
+// The rows a run of pen-down points covers: the pen square's top-left
+// corner runs along the line, so row r is covered by the points whose y lies
+// in [r - t + 1, r]. The walk moves y by at most one a step and never turns
+// back, so those points are consecutive, and x, monotone too, spans from the
+// first of them to the last: one span a row. Levels are the run's rows of
+// points, kept for the last t of them.
+#define PENLEVELS 256  // more than the thickest pen
+struct penrun_t {
+    const canvas_t *cv;
+    int t;
+    int on;                // a run is open
+    long long first, last; // its first and current level
+    int dir;               // +1 while y grows, -1 while it falls, 0 before it has moved
+    long long xfirst[PENLEVELS], xlast[PENLEVELS];
+};
+
+static void penrow(const penrun_t *p, long long r, long long lo, long long hi)
+{
+    long long a = p->xfirst[lo & (PENLEVELS - 1)], b = p->xlast[hi & (PENLEVELS - 1)];
+    long long c = p->xfirst[hi & (PENLEVELS - 1)], d = p->xlast[lo & (PENLEVELS - 1)];
+    long long xmin = a < b ? a : b, xmax = a < b ? b : a;
+    if (c < xmin) xmin = c;
+    if (d < xmin) xmin = d;
+    if (c > xmax) xmax = c;
+    if (d > xmax) xmax = d;
+    cvrect(p->cv, xmin, r, xmax + p->t, r + 1);
+}
+
+// The rows that level `done` completes, as the run moves past it.
+static void penlevel(const penrun_t *p, long long done)
+{
+    if (p->dir >= 0) {
+        long long lo = done - p->t + 1;
+        penrow(p, done, lo > p->first ? lo : p->first, done);
+    } else {
+        long long r = done + p->t - 1;
+        penrow(p, r, done, r < p->first ? r : p->first);
+    }
+}
+
+static void penend(penrun_t *p)
+{
+    if (!p->on)
+        return;
+    penlevel(p, p->last);
+    // The rows below the last level that its squares still reach.
+    for (long long k = 1; k < p->t; k++) {
+        if (p->dir >= 0) {
+            long long r = p->last + k, lo = r - p->t + 1;
+            penrow(p, r, lo > p->first ? lo : p->first, p->last);
+        } else {
+            long long r = p->last + p->t - 1 - k;
+            penrow(p, r, p->last, r < p->first ? r : p->first);
+        }
+    }
+    p->on = FALSE;
+}
+
+static void penpoint(penrun_t *p, int x, int y)
+{
+    if (!p->on) {
+        p->on = TRUE;
+        p->first = p->last = y;
+        p->dir = 0;
+        p->xfirst[y & (PENLEVELS - 1)] = p->xlast[y & (PENLEVELS - 1)] = x;
+        return;
+    }
+    if (y != p->last) {
+        if (p->dir == 0)
+            p->dir = y > p->last ? 1 : -1;
+        penlevel(p, p->last);
+        p->last = y;
+        p->xfirst[y & (PENLEVELS - 1)] = x;
+    }
+    p->xlast[y & (PENLEVELS - 1)] = x;
+}
+
+// The square pen along the line where the pattern is down. Only the run of
+// points whose pen square can reach the clip along the driving axis is
+// walked; the pattern keeps the phase it has there on the whole line.
 static void penwalk(const canvas_t *cv, int x1, int y1, int x2, int y2, int thickness, const int *mask)
 {
     walk_t w = startwalk(x1, y1, x2, y2);
@@ -128,15 +205,22 @@ static void penwalk(const canvas_t *cv, int x1, int y1, int x2, int y2, int thic
     while (masklen < LINEMASKLEN && mask[masklen] != -1)
         masklen++;
     int maskindex = (int)(n0 / thickness % masklen), maskcount = (int)(n0 % thickness);
+    penrun_t run;
+    run.cv = cv;
+    run.t = thickness;
+    run.on = FALSE;
     walksteps(w, n0, n1, [&](long long, int x, int y) {
         if (mask[maskindex] == 1)
-            cvrect(cv, x, y, (long long)x + thickness, (long long)y + thickness);
+            penpoint(&run, x, y);
+        else
+            penend(&run);
         if (++maskcount == thickness) {
             maskcount = 0;
             if (++maskindex == masklen)
                 maskindex = 0;
         }
     });
+    penend(&run);
 }
 
 // An arrowhead is two short strokes of the line's own pen at one of its
