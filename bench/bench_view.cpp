@@ -14,7 +14,10 @@
 #include "doc/document.h"
 #include "panels/frame.h"
 #include "support.h"
+#include "library/vector.h"
+#include "raster/raster.h"
 #include "view/example.h"
+#include "view/link.h"
 #include "view/map.h"
 #include "view/text.h"
 #include "view/viewport.h"
@@ -107,3 +110,60 @@ static void BM_RedrawFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMillisecond);
+
+// One map holding only `o` and, when given, a link from it to itself, the
+// view at the map's corner.
+static void buildoneitem(const mapobject_t &o, const link_t *l)
+{
+    initvars();
+    map_t *m = &map[curmap];
+    m->obj[0] = o;
+    m->thing[0] = thing_t{0, T_OBJECT};
+    m->numobjects = m->numthings = 1;
+    if (l) {
+        m->olink[0] = *l;
+        m->thing[1] = thing_t{0, T_LINK};
+        m->numlinks = 1;
+        m->numthings = 2;
+    }
+    screenx = screeny = 0;
+}
+
+// The floor's redraw with one item drawn between the fill and the copy: an
+// item far larger than the view should cost what painting the view costs.
+template <typename F> static void redrawwith(benchmark::State &state, F drawitem)
+{
+    const SDL_Color &bg = map[curmap].bgcol;
+    for (auto _ : state) {
+        SDL_FillRect(buffer, nullptr, SDL_MapRGB(buffer->format, bg.r, bg.g, bg.b));
+        drawitem();
+        SDL_BlitSurface(buffer, nullptr, screen, nullptr);
+        SDL_Flip(screen);
+    }
+}
+
+// A 16000 x 16000 object with a fill colour, covering the whole view.
+static void BM_DrawHugeObject(benchmark::State &state)
+{
+    startbenchgraphics();
+    buildoneitem(mapobject_t{0, -8000, -8000, 16000, 16000, -1, SDL_Color{200, 100, 50, COL_SET}}, nullptr);
+    redrawwith(state, [] { drawobject(buffer, &map[curmap].obj[0], TRUE, TRUE); });
+}
+BENCHMARK(BM_DrawHugeObject)->Unit(benchmark::kMillisecond);
+
+// A link segment of thickness 255 from the view's top-left corner to its
+// bottom-right one; the object it starts and ends at lies off the view.
+static void BM_DrawThickSegment(benchmark::State &state)
+{
+    startbenchgraphics();
+    link_t l;
+    memset(&l, 0, sizeof l);
+    l.srcobj = l.dstobj = 0;
+    l.srcxoff = l.srcyoff = 100;
+    l.dstxoff = mapareaw() + 100, l.dstyoff = mapareah() + 100;
+    l.col = SDL_Color{200, 30, 30, 0};
+    l.style = MAKESTYLE(255, 0, 0);
+    buildoneitem(mapobject_t{0, -100, -100, 20, 20, -1, SDL_Color{0, 0, 0, 0}}, &l);
+    redrawwith(state, [] { drawlink(buffer, &map[curmap].olink[0]); });
+}
+BENCHMARK(BM_DrawThickSegment)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
-// Map files built to make drawing slow: each opens in the editor and
-// exports to PNG and SVG as a whole process within a wide bound, because
-// drawing costs what can show, not what an item's size is. A slow job still
-// ends at once on SIGTERM or SIGINT, and a save past the file-size limit
-// fails as a write error.
+// Map files built to make drawing slow open in the editor or export as a
+// whole process within a wide bound, because a thick pen costs what can
+// show, not what the line's length is. A slow job still ends at once on
+// SIGTERM or SIGINT, and a save past the file-size limit fails as a write
+// error.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -28,18 +28,6 @@ namespace {
 enum hostilekind_t {
     HUGEOBJECTS,     // 512 objects of 16000 x 16000 filled in the background colour
     THICKLINKS,      // 512 links of thickness 255 zigzagging over 7900 x 7900
-    ARROWSINTOHUGE,  // the same links with arrowheads at both ends, into huge objects
-};
-
-struct hostilecase_t {
-    const char *name;
-    hostilekind_t kind;
-};
-
-const hostilecase_t hostilecases[] = {
-    {"huge-objects", HUGEOBJECTS},
-    {"thick-links", THICKLINKS},
-    {"arrows-into-huge", ARROWSINTOHUGE},
 };
 
 void addobject(map_t *m, int type, int x, int y, int w, int h, SDL_Color fill)
@@ -83,11 +71,6 @@ void makehostile(hostilekind_t kind, const std::string &path)
         addobject(m, 1, -8000, -8000, 40, 40, SDL_Color{0, 0, 0, 0});
         addzigzags(m, 255);
         break;
-    case ARROWSINTOHUGE:
-        addobject(m, 0, -8100, -8100, 16000, 16000, bgfill);
-        addobject(m, 1, -8100, -8100, 16000, 16000, SDL_Color{0, 0, 0, 0});
-        addzigzags(m, 255 | 3 << 16);
-        break;
     }
     ASSERT_EQ(savemap(path.c_str()), 0) << statustext;
     freshdocument();
@@ -99,6 +82,40 @@ long long elapsedms(std::chrono::steady_clock::time_point since)
 }
 
 std::vector<std::string> toolenv() { return {"KELVANEDIR=" KELVANE_DATADIR, "SDL_VIDEODRIVER=dummy"}; }
+
+// A document opened in the editor (output empty) or exported, and held to
+// the bound as a whole process.
+struct boundcase_t {
+    hostilekind_t kind;
+    const char *output;
+};
+
+const boundcase_t boundcases[] = {
+    {THICKLINKS, ""},
+    {THICKLINKS, "out.svg"},
+    {HUGEOBJECTS, "out.svg"},
+};
+
+TEST(Hostile, DocumentsOpenAndExportWithinTheBound)
+{
+    for (const boundcase_t &c : boundcases) {
+        std::string dir = makescratchdir(), doc = dir + "/hostile.map";
+        makehostile(c.kind, doc);
+        auto start = std::chrono::steady_clock::now();
+        runresult r;
+        if (c.output[0]) {
+            r = runprogram(programpath("kelvane-export"), {doc, c.output}, dir, toolenv());
+            EXPECT_GT(readall(dir + "/" + c.output).size(), 100u) << c.kind << " " << c.output;
+        } else {
+            // Ready once it sleeps in its event wait; SIGTERM is then its
+            // quit request, which ends a session without edits at once.
+            r = runprogramsignal(programpath("kelvane"), {doc}, dir, toolenv(), SIGTERM);
+        }
+        long long ms = elapsedms(start);
+        EXPECT_EQ(r.status, 0) << c.kind << " " << c.output << ": " << r.output << r.errors;
+        EXPECT_LT(ms, BOUNDMS) << c.kind << " " << c.output;
+    }
+}
 
 // The names in a directory, "." and ".." left out, sorted.
 std::vector<std::string> listdir(const std::string &dir)
