@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/start.h"
 #include "panels/frame.h"
 #include "support.h"
 #include "library/vector.h"
