@@ -436,6 +436,33 @@ TEST_F(Zoom, DrawingAt200AgreesWithTheDrawingAt100Enlarged)
     SDL_FreeSurface(at100);
 }
 
+TEST_F(Zoom, SelectionMarksKeepTheirSizeOnScreen)
+{
+    // A 60 x 45 object has 4 x 3 corner marks at 100 %; at 200 % the same
+    // marks sit in the corners of its 120 x 90 picture, at 50 % of its 30 x 22.
+    struct {
+        int level, left, top, right, bottom;
+    } cases[] = {{100, 101, 101, 161, 146}, {200, 202, 202, 322, 292}, {50, 50, 50, 80, 73}};
+    for (auto &c : cases) {
+        fresh();
+        addobj(101, 101, 60, 45, EMPTYPIC);
+        m()->selecteditem = 0;
+        m()->selecteditemtype = T_OBJECT;
+        setgridsize(0);
+        showat(c.level);
+        Uint32 ink = SDL_MapRGB(buffer->format, 0, 0, 0), paper = SDL_MapRGB(buffer->format, 255, 255, 255);
+        // The top-left mark: columns left .. left + 3, rows top .. top + 2.
+        EXPECT_EQ(pixelvalue(buffer, c.left, c.top), ink) << c.level;
+        EXPECT_EQ(pixelvalue(buffer, c.left + 3, c.top + 2), ink) << c.level;
+        EXPECT_EQ(pixelvalue(buffer, c.left + 4, c.top), paper) << c.level;
+        EXPECT_EQ(pixelvalue(buffer, c.left, c.top + 3), paper) << c.level;
+        // The bottom-right one ends just inside the far corner.
+        EXPECT_EQ(pixelvalue(buffer, c.right - 1, c.bottom - 1), ink) << c.level;
+        EXPECT_EQ(pixelvalue(buffer, c.right - 4, c.bottom - 3), ink) << c.level;
+        EXPECT_EQ(pixelvalue(buffer, c.right - 5, c.bottom - 1), paper) << c.level;
+    }
+}
+
 TEST_F(Zoom, DrawingAt100IsUnchangedByAVisitToOtherLevels)
 {
     gesturemap();

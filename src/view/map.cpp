@@ -120,12 +120,12 @@ static void fillrect(SDL_Surface *dest, long long x, long long y, long long w, l
     SDL_FillRect(dest, &r, SDL_MapRGB(dest->format, c.r, c.g, c.b));
 }
 
-// Four corner marks inside a box given in map coordinates, sized from the
-// box as drawn at the level.
+// Four corner marks inside a box given in map coordinates, at the corners
+// of the box as drawn at the level; the marks keep their size on screen.
 static void cornermarks(SDL_Surface *dest, long long left, long long top, long long w, long long h, SDL_Color c)
 {
     long long l = viewx(left), t = viewy(top), r = viewx(left + w), b = viewy(top + h);
-    long long hw = (r - l) / 15 < 2 ? 2 : (r - l) / 15, hh = (b - t) / 15 < 2 ? 2 : (b - t) / 15;
+    long long hw = w / 15 < 2 ? 2 : w / 15, hh = h / 15 < 2 ? 2 : h / 15;
     fillrect(dest, l, t, hw, hh, c);
     fillrect(dest, r - hw, t, hw, hh, c);
     fillrect(dest, l, b - hh, hw, hh, c);
