@@ -896,4 +896,20 @@ TEST_F(Import, TheProgramRefusesBadInputsAndArgumentsWritingNothing)
     }
 }
 
+TEST_F(Import, TheProgramListsTheMappingTableAndWarnsOnStandardError)
+{
+    std::string dir = makescratchdir();
+    writefile(dir + "/types", "pdu storage host\n");
+    toolrun_t t = importtool({"--types", "types", "--list-types"}, dir);
+    EXPECT_EQ(t.r.status, 0) << t.r.errors;
+    EXPECT_EQ(t.r.output.rfind("pdu                    storage        host\n", 0), 0u) << t.r.output;
+    EXPECT_NE(t.r.output.find("\ncore                   router         core\n"), std::string::npos);
+    EXPECT_NE(t.r.output.find("\naccess-point           access-point   host\n"), std::string::npos);
+    t = importtool({fixture("netbox-devices.json"), fixture("netbox-cables.json"), "nb.map"}, dir);
+    EXPECT_EQ(t.r.status, 0);
+    EXPECT_EQ(t.r.errors, "kelvane-import: warning: " + fixture("netbox-cables.json") +
+                              ": results[3]: a cable end that is no device's interface, cable skipped\n"
+                              "kelvane-import: warning: unknown type 'pdu': 1 device(s) drawn as 'rack'\n");
+}
+
 }  // namespace
