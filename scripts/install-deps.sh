@@ -12,6 +12,9 @@ PKGS="$PKGS libsdl1.2-compat mandoc man-db groff-base desktop-file-utils shared-
 # and the real consumers and servers their tests run against.
 PKGS="$PKGS nlohmann-json3-dev libyaml-cpp-dev libgraphviz-dev graphviz libcurl4-openssl-dev"
 PKGS="$PKGS python3-networkx librsvg2-bin prometheus"
+# npm (with nodejs) installs the mxGraph library for the draw.io test
+# (scripts/install-mxgraph.sh, run by that test into the build directory).
+PKGS="$PKGS nodejs"
 missing=""
 # clang and its libFuzzer runtime for make fuzz.
 PKGS="$PKGS clang libclang-rt-14-dev"

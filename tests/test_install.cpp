@@ -67,15 +67,6 @@ runresult tool(const std::vector<std::string> &args, const std::string &cwd = ""
 
 bool contains(const std::string &hay, const std::string &needle) { return hay.find(needle) != std::string::npos; }
 
-std::vector<std::string> lines(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
 // The environment of an installed program started by a user: no data
 // directory of the build, nothing preloaded but what the test asks for.
 std::vector<std::string> userenv(std::vector<std::string> more = {})
@@ -120,7 +111,7 @@ protected:
                                        SIGTERM);
         *status = r.status;
         EXPECT_EQ(r.output, "") << program;
-        return lines(readall(log));
+        return splitlines(readall(log));
     }
     int counter = 0;
 };
@@ -290,7 +281,7 @@ TEST_F(Install, MenuEntryValidatesAndOpensMapFiles)
     EXPECT_EQ(r.status, 0) << r.output << r.errors;
     // Not even a hint: one main category, so the program shows once in a menu.
     EXPECT_EQ(r.output + r.errors, "");
-    std::vector<std::string> entry = lines(readall(desktop));
+    std::vector<std::string> entry = splitlines(readall(desktop));
     for (const char *want : {"Exec=kelvane %f", "Categories=Graphics;2DGraphics;VectorGraphics;", "Icon=kelvane",
                              "MimeType=application/x-kelvane-map;", "Type=Application"})
         EXPECT_NE(std::find(entry.begin(), entry.end(), want), entry.end()) << want;
@@ -433,7 +424,7 @@ TEST_F(Install, PackageHoldsTheSameFilesAndItsDependencies)
     r = tool({"dpkg-deb", "--contents", deb});
     ASSERT_EQ(r.status, 0) << r.errors;
     std::set<std::string> files;
-    for (const std::string &l : lines(r.output)) {
+    for (const std::string &l : splitlines(r.output)) {
         // "mode owner size date time ./path" or "... ./path -> target"
         size_t dot = l.find(" ./");
         if (dot == std::string::npos || l[0] == 'd')

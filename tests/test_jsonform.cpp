@@ -140,15 +140,6 @@ int loadfrom(const std::string &name) { return loadmap(name.c_str()); }
 
 std::string shown(const std::string &m) { return !m.empty() && m.back() == '\n' ? m.substr(0, m.size() - 1) : m; }
 
-std::vector<std::string> lines(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
 // Large: kept out of the stack.
 map_t before[MAXMAPS];
 
@@ -162,10 +153,7 @@ protected:
         dir = makescratchdir();
     }
     void TearDown() override { clearallprops(); }
-    runresult exporter(const std::vector<std::string> &args)
-    {
-        return runprogram(programpath("kelvane-export"), args, dir, {"KELVANEDIR=" KELVANE_DATADIR});
-    }
+    runresult exporter(const std::vector<std::string> &args) { return runexporter(args, dir); }
     std::string dir;
 };
 
@@ -177,7 +165,7 @@ TEST_F(JsonForm, WritesTheLayoutLineByLine)
     std::string path = dir + "/small.json";
     ASSERT_EQ(saveas(path), 0) << statustext;
     EXPECT_EQ(shown(statustext), "Successfully saved map to '" + path + "'.");
-    std::vector<std::string> got = lines(readall(path)), want = lines(smalltext());
+    std::vector<std::string> got = splitlines(readall(path)), want = splitlines(smalltext());
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); i++)
         EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
@@ -323,7 +311,7 @@ TEST_F(JsonForm, MovingOneObjectInTheEditorChangesOneLine)
     sendkey(SDLK_RETURN, '\r');
     ASSERT_EQ(state, S_NONE);
     ASSERT_EQ(shown(statustext), "Successfully saved map to '" + path + "'.");
-    std::vector<std::string> first = lines(readall(path));
+    std::vector<std::string> first = splitlines(readall(path));
     // Object 0 of the top map: 100 x 55 at (350, 20), shown from the map's corner.
     const mapobject_t o = map[0].obj[0];
     ASSERT_EQ(o.x, 350);
@@ -339,7 +327,7 @@ TEST_F(JsonForm, MovingOneObjectInTheEditorChangesOneLine)
     ASSERT_EQ(state, S_SAVE);
     sendkey(SDLK_RETURN, '\r');
     ASSERT_EQ(modified, FALSE) << statustext;
-    std::vector<std::string> second = lines(readall(path));
+    std::vector<std::string> second = splitlines(readall(path));
     ASSERT_EQ(first.size(), second.size());
     int changed = 0;
     for (size_t i = 0; i < first.size(); i++)
@@ -526,7 +514,7 @@ TEST_F(JsonForm, GitDiffShowsTheTextOfMapFiles)
     r = git({"diff", "--no-color", "-U0", "net.map"});
     ASSERT_EQ(r.status, 0) << r.errors;
     std::vector<std::string> got;
-    for (const std::string &l : lines(r.output))
+    for (const std::string &l : splitlines(r.output))
         if ((l[0] == '-' || l[0] == '+') && l.compare(0, 3, "---") != 0 && l.compare(0, 3, "+++") != 0)
             got.push_back(l);
     const mapobject_t &o = map[1].obj[2];

@@ -1,6 +1,6 @@
-// kelvane-export: converts a map file to and from its JSON text form, or
-// exports its maps as SVG, PNG or BMP pictures or as a web site, without a
-// display. Errors go to standard error; exit status 0 on success, 1 on any
+// kelvane-export: converts a map file to and from its JSON text form,
+// exports its maps as SVG, PNG or BMP pictures or as a web site, or the
+// whole document as GraphML, DOT or draw.io, without a display. Errors go to standard error; exit status 0 on success, 1 on any
 // error, 2 on wrong arguments.
 #include <getopt.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "doc/change.h"
 #include "doc/document.h"
+#include "export/exchange.h"
 #include "export/picture.h"
 #include "export/save.h"
 #include "export/site.h"
@@ -180,6 +181,9 @@ static int parseargs(int argc, char **argv, options_t *o)
     int kind = exportkind(o->output);
     if (o->scale != 1 && kind != EXPORT_PNG && kind != EXPORT_BMP)
         return -1;
+    // An exchange format holds the whole document.
+    if (exchangekind(o->output) != EXCHANGE_NONE && (o->all || o->mapnum >= 0))
+        return -1;
     if (o->mapnum < 0)
         o->mapnum = 0;
     return 0;
@@ -215,6 +219,13 @@ int main(int argc, char **argv)
     if (o.site) {
         char err[SITEERRLEN];
         if (writesite(o.site, err, sizeof err) == 0)
+            return 0;
+        fputs(err, stderr);
+        return 1;
+    }
+    if (int kind = exchangekind(o.output)) {
+        char err[EXCHANGEERRLEN];
+        if (writeexchange(o.output, kind, err, sizeof err) == 0)
             return 0;
         fputs(err, stderr);
         return 1;

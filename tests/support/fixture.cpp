@@ -275,3 +275,17 @@ std::string documentbytes()
     free(buf);
     return s;
 }
+
+runresult runexporter(const std::vector<std::string> &args, const std::string &cwd)
+{
+    return runprogram(programpath("kelvane-export"), args, cwd, {"KELVANEDIR=" KELVANE_DATADIR});
+}
+
+std::vector<std::string> splitlines(const std::string &s)
+{
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}

@@ -34,6 +34,10 @@ runresult runprogramsignal(const std::string &program, const std::vector<std::st
                            const std::string &cwd, const std::vector<std::string> &env, int signo);
 // A new empty directory below the system's temporary directory.
 std::string makescratchdir();
+// kelvane-export of the build with `args` in `cwd`, on the build's data.
+runresult runexporter(const std::vector<std::string> &args, const std::string &cwd);
+// The lines of `s`, without their line ends.
+std::vector<std::string> splitlines(const std::string &s);
 // The whole content of the file at `path`; empty when it cannot be read.
 std::string readall(const std::string &path);
 // The document as the map file holds it (empty when it cannot be written).
