@@ -24,17 +24,22 @@
 #define PERSITE 100  // devices of a site
 #define CROSSLINKS 16
 
+static std::string dir;
+
+static void removebenchdir() { rmdir(dir.c_str()); }
+
 // In memory where the machine has it: the disk's flush on saving is the
-// disk's time, not the importer's.
+// disk's time, not the importer's. Emptied by each benchmark, removed at exit.
 static std::string benchdir()
 {
-    static std::string dir;
     if (dir.empty()) {
         char shm[] = "/dev/shm/kelvane-bench-import-XXXXXX", tmp[] = "/tmp/kelvane-bench-import-XXXXXX";
         const char *d = mkdtemp(shm);
         if (!d)
             d = mkdtemp(tmp);
         dir = d ? d : "/tmp";
+        if (d)
+            atexit(removebenchdir);
     }
     return dir;
 }
