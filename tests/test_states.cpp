@@ -125,7 +125,7 @@ TEST_F(States, LeavingFlowModeRestoresTheFlowDisplay)
 TEST_F(States, OutOfRangeRequestReturnsToNormal)
 {
     changestate(S_ADDOBJ);
-    changestate(29);
+    changestate(NUMSTATES);  // the first number past the last state
     EXPECT_EQ(state, S_NONE);
     changestate(S_ADDOBJ);
     changestate(-5);

@@ -13,6 +13,7 @@
 #include "doc/hierarchy.h"
 #include "doc/items.h"
 #include "doc/linkstyle.h"
+#include "doc/props.h"
 #include "doc/search.h"
 #include "doc/undo.h"
 #include "export/save.h"
@@ -92,63 +93,68 @@ static int matches(const keymatch_t &m, const keypress_t &p)
 int istextentrystate(int s)
 {
     return s == S_TYPETEXT || s == S_SAVE || s == S_LOAD || s == S_RENAMEMAP || s == S_EDITTEXT ||
-           s == S_SEARCH;
+           s == S_SEARCH || s == S_PROPS;
 }
 
 // The entry's length and the cursor's offset, both inside the buffer.
 static size_t entrylen()
 {
-    text[TEXTLEN - 1] = '\0';
-    return strlen(text);
+    char *e = entrybuffer();
+    e[entrysize() - 1] = '\0';
+    return strlen(e);
 }
 static size_t cursorat(size_t len)
 {
-    if (textpos < text || textpos > text + len)
-        textpos = text + len;
-    return (size_t)(textpos - text);
+    char *e = entrybuffer();
+    if (textpos < e || textpos > e + len)
+        textpos = e + len;
+    return (size_t)(textpos - e);
 }
 
 static void insertchar(const keypress_t &p)
 {
+    char *e = entrybuffer();
     size_t len = entrylen(), pos = cursorat(len);
-    if (len >= TEXTLEN - 1)
+    if (len >= entrysize() - 1)
         return;  // the entry is full: further characters are dropped
-    memmove(text + pos + 1, text + pos, len - pos + 1);
-    text[pos] = (char)p.c;
-    textpos = text + pos + 1;
+    memmove(e + pos + 1, e + pos, len - pos + 1);
+    e[pos] = (char)p.c;
+    textpos = e + pos + 1;
 }
 static void killbefore(const keypress_t &)
 {
+    char *e = entrybuffer();
     size_t len = entrylen(), pos = cursorat(len);
-    memmove(text, text + pos, len - pos + 1);
-    textpos = text;
+    memmove(e, e + pos, len - pos + 1);
+    textpos = e;
 }
 static void killafter(const keypress_t &)
 {
     size_t len = entrylen(), pos = cursorat(len);
-    text[pos] = '\0';
+    entrybuffer()[pos] = '\0';
 }
-static void cursorhome(const keypress_t &) { textpos = text; }
-static void cursorend(const keypress_t &) { textpos = text + entrylen(); }
+static void cursorhome(const keypress_t &) { textpos = entrybuffer(); }
+static void cursorend(const keypress_t &) { textpos = entrybuffer() + entrylen(); }
 static void cursorleft(const keypress_t &)
 {
     size_t pos = cursorat(entrylen());
     if (pos > 0)
-        textpos = text + pos - 1;
+        textpos = entrybuffer() + pos - 1;
 }
 static void cursorright(const keypress_t &)
 {
     size_t len = entrylen(), pos = cursorat(len);
     if (pos < len)
-        textpos = text + pos + 1;
+        textpos = entrybuffer() + pos + 1;
 }
 static void backspace(const keypress_t &)
 {
+    char *e = entrybuffer();
     size_t len = entrylen(), pos = cursorat(len);
     if (pos == 0)
         return;
-    memmove(text + pos - 1, text + pos, len - pos + 1);
-    textpos = text + pos - 1;
+    memmove(e + pos - 1, e + pos, len - pos + 1);
+    textpos = e + pos - 1;
 }
 void abandonentry()
 {
@@ -198,6 +204,16 @@ static void finishrename()
     changestate(S_NONE);
 }
 
+// Return in the properties prompt: a good line becomes the item's
+// properties; a bad one is refused in red and the entry stays open.
+static void finishprops()
+{
+    if (endprops() < 0)
+        return;
+    changestate(S_NONE);
+    markredraw(R_MAP);
+}
+
 struct finisher_t {
     int state;
     void (*finish)();
@@ -205,6 +221,7 @@ struct finisher_t {
 static constexpr finisher_t finishers[] = {
     {S_TYPETEXT, finishtypetext}, {S_EDITTEXT, finishedittext}, {S_SAVE, finishsave},
     {S_LOAD, finishload},         {S_SEARCH, finishsearch},     {S_RENAMEMAP, finishrename},
+    {S_PROPS, finishprops},
 };
 
 static void finishentry(const keypress_t &)
@@ -571,6 +588,14 @@ static void cmdraisefast(const keypress_t &)
     if (!readonly)
         raiseselected(tenth());
 }
+static void cmdprops(const keypress_t &)
+{
+    if (isdragstate(state))
+        abandondrag();
+    if (state != S_NONE)
+        changestate(S_NONE);
+    startprops();
+}
 static void cmdundo(const keypress_t &) { undolast(); }
 static void cmdredo(const keypress_t &) { redolast(); }
 
@@ -628,6 +653,7 @@ static constexpr keycommand_t keycommands[] = {
     {ch(';'), nokey(), ANYSTATE, cmdgridsize},
     {ch('c'), nokey(), ANYSTATE, cmdcopy},
     {ch('d'), nokey(), ANYSTATE, cmddrill},
+    {ch('i'), nokey(), ANYITEM, cmdprops},
     {ch('f'), nokey(), ANYSTATE, cmdflows},
     {ch('L'), nokey(), NORMALSTATE, cmdlive},
     {ch('p'), ch('v'), ANYSTATE, cmdpaste},

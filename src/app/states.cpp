@@ -37,6 +37,7 @@ static constexpr const char *statemessages[NUMSTATES] = {
     "Search mode entered.\n",                         // S_SEARCH
     "Scrolling horizontally...\n",                    // S_XSCROLL
     "Scrolling vertically...\n",                      // S_YSCROLL
+    nullptr,                                          // S_PROPS: the prompt names its item
 };
 
 const char *statemessage(int newstate)
@@ -48,7 +49,7 @@ int ispromptstate(int s)
 {
     switch (s) {
     case S_SAVE: case S_LOAD: case S_PICKFGCOL: case S_RENAMEMAP:
-    case S_MAPLINK: case S_CONFIRMQUIT: case S_PICKFILLCOL: case S_SEARCH:
+    case S_MAPLINK: case S_CONFIRMQUIT: case S_PICKFILLCOL: case S_SEARCH: case S_PROPS:
         return TRUE;
     default:
         return FALSE;

@@ -33,14 +33,15 @@ enum {
     S_SEARCH = 26,
     S_XSCROLL = 27,
     S_YSCROLL = 28,
-    NUMSTATES = 29
+    S_PROPS = 29,  // the properties prompt of the selected object or link
+    NUMSTATES = 30
 };
 
 extern int state;         // current interaction state, S_NONE .. S_YSCROLL
 extern int matchtype;     // T_OBJECT or T_TEXT for the match modes
 extern int oldshowflows;  // showflows saved on entering S_FLOWS
 
-// Enters `newstate` (0..28): viewer filter, cursor, flow display, toolbox
+// Enters `newstate` (0..29): viewer filter, cursor, flow display, toolbox
 // redraw and the mode's status message. Does nothing for the current state.
 void changestate(int newstate);
 // The message changestate writes on entering `newstate`, or null.

@@ -21,6 +21,7 @@ static int drawoverlay()
     case S_LOAD:
     case S_RENAMEMAP:
     case S_SEARCH:
+    case S_PROPS:
         showfiledialog();
         return TRUE;
     case S_PICKFGCOL:

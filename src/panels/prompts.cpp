@@ -32,6 +32,7 @@ static constexpr prompttitle_t prompttitles[] = {
     {S_LOAD, "Enter load filename:"},
     {S_RENAMEMAP, "Enter new map name:"},
     {S_SEARCH, "Enter search string:"},
+    {S_PROPS, "Enter properties (name=value; name=value):"},
 };
 
 static const char *prompttitle(int s)
@@ -64,39 +65,61 @@ static void drawliteral(SDL_Surface *dest, int x, int y, const char *s, int size
     drawtext(dest, &t, FALSE);
 }
 
-// Offset of the entry cursor in text; the end when textpos is not inside it.
+// Offset of the entry cursor in the entry; the end when textpos is not inside it.
 static size_t cursoroffset()
 {
-    size_t len = strnlen(text, TEXTLEN - 1);
-    if (!textpos || textpos < text || textpos > text + len)
+    const char *e = entrybuffer();
+    size_t len = strnlen(e, entrysize() - 1);
+    if (!textpos || textpos < e || textpos > e + len)
         return len;
-    return (size_t)(textpos - text);
+    return (size_t)(textpos - e);
+}
+
+// The part of the entry that is drawn: from its start, unless the cursor
+// would then lie beyond `width` (a long properties line): then from a
+// point that leaves the cursor in view.
+static const char *shownentry(int size, int width)
+{
+    const char *e = entrybuffer();
+    size_t pos = cursoroffset(), span = width > 0 ? (size_t)width / 4 : 0;
+    size_t from = pos > span ? pos - span : 0;
+    for (;; from += 4) {
+        char part[TEXTLEN];
+        size_t n = pos - from < TEXTLEN - 1 ? pos - from : TEXTLEN - 1;
+        memcpy(part, e + from, n);
+        part[n] = '\0';
+        int w, h;
+        measure(part, size, &w, &h);
+        if (w <= width - 4 * ENDCURSORW || from + 4 > pos)
+            return e + from;
+    }
 }
 
 // The blue block under the character at the cursor (ENDCURSORW wide at the
-// end of the text), for text drawn at (x, y) in point size `size` on dest.
-// Returns the block's width.
-// The width sw and height sh of the entry before the cursor and the width
-// cw of the cursor block, in point size `size`.
-static void cursorspan(int size, int *sw, int *sh, int *cw)
+// end of the text), for the entry drawn from `shown` (a point inside
+// it) in point size `size`: the width sw and height sh of the part before
+// the cursor and the width cw of the block.
+static void cursorspan(int size, const char *shown, int *sw, int *sh, int *cw)
 {
     char prefix[TEXTLEN];
-    size_t pos = cursoroffset();
-    memcpy(prefix, text, pos);
-    prefix[pos] = '\0';
+    const char *e = entrybuffer();
+    size_t pos = cursoroffset(), skip = shown >= e && (size_t)(shown - e) <= pos ? (size_t)(shown - e) : 0;
+    size_t n = pos - skip < TEXTLEN - 1 ? pos - skip : TEXTLEN - 1;
+    memcpy(prefix, e + skip, n);
+    prefix[n] = '\0';
     int ch;
     *cw = ENDCURSORW;
     measure(prefix, size, sw, sh);
-    if (pos < strnlen(text, TEXTLEN - 1)) {
-        char under[2] = {text[pos], '\0'};
+    if (pos < strnlen(e, entrysize() - 1)) {
+        char under[2] = {e[pos], '\0'};
         measure(under, size, cw, &ch);
     }
 }
 
-static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
+static int drawcursorblock(SDL_Surface *dest, int x, int y, int size, const char *shown)
 {
     int sw, sh, cw;
-    cursorspan(size, &sw, &sh, &cw);
+    cursorspan(size, shown, &sw, &sh, &cw);
     if (cw >= 1)
         for (int row = y; row < y + sh; row++)
             drawline(dest, x + sw + 1, row, x + sw + cw, row, blue, 1);
@@ -105,10 +128,10 @@ static int drawcursorblock(SDL_Surface *dest, int x, int y, int size)
 
 // How far an entry drawn from x is moved left so that the cursor block
 // ends inside the field whose right edge is at `right`: 0 while it fits.
-static int entryscroll(int x, int right, int size)
+static int entryscroll(int x, int right, int size, const char *shown)
 {
     int sw, sh, cw;
-    cursorspan(size, &sw, &sh, &cw);
+    cursorspan(size, shown, &sw, &sh, &cw);
     int over = x + sw + cw + 1 - (right - 1);
     return over > 0 ? over : 0;
 }
@@ -166,9 +189,13 @@ int showfiledialog()
     drawbox(buffer, 0, 0, W - PANELW, H - STATUSBARH, blue, nullptr);
     int fieldy = (H - STATUSBARH) / 2 - 2, fieldright = W - PANELW - 1;
     drawbox(buffer, 0, fieldy, fieldright, fieldy + th + 4, blue, nullptr);
-    int x = startx - entryscroll(startx, fieldright, PROMPTSIZE);
-    drawcursorblock(buffer, x, starty, PROMPTSIZE);
-    drawliteral(buffer, x, starty, text, PROMPTSIZE, black);
+    if (state == S_PROPS)
+        drawtextat(buffer, -1, titley + 2 * th, propsubject(), PROMPTSIZE, black);
+    // A properties line is longer than one text can be drawn: from near the cursor.
+    const char *shown = state == S_PROPS ? shownentry(PROMPTSIZE, fieldright - startx) : text;
+    int x = startx - entryscroll(startx, fieldright, PROMPTSIZE, shown);
+    drawcursorblock(buffer, x, starty, PROMPTSIZE, shown);
+    drawliteral(buffer, x, starty, shown, PROMPTSIZE, black);
     if (x != startx)
         drawbox(buffer, 0, fieldy, fieldright, fieldy + th + 4, blue, nullptr);
     SDL_BlitSurface(buffer, nullptr, screen, nullptr);
@@ -178,7 +205,7 @@ int showfiledialog()
 
 int updatetextcursor()
 {
-    if (state == S_SAVE || state == S_LOAD || state == S_RENAMEMAP || state == S_SEARCH)
+    if (state == S_SAVE || state == S_LOAD || state == S_RENAMEMAP || state == S_SEARCH || state == S_PROPS)
         return showfiledialog();
     if (!screen)
         return 0;
@@ -191,7 +218,7 @@ int updatetextcursor()
     int tw, th;
     measure(text, size, &tw, &th);
     takebg(X, Y, (long long)tw + 9, th);
-    int cw = drawcursorblock(screen, X, Y, size);
+    int cw = drawcursorblock(screen, X, Y, size, text);
     drawliteral(screen, X, Y, text, size, fgcol);
     updatewindowrect(X, Y, tw + cw + 3, th);
     return 0;

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
+#include "doc/propline.h"
+
 extern int maplistpos;  // first map shown in the map list
 
 // Where the entry text is drawn: window coordinates for the one-line
@@ -51,3 +55,24 @@ void scrollmaplist(int amt);
 // The colour chart over `dest` (the window), laid out inside the visible
 // map area (visiblew x visibleh), then a flip.
 void drawcolorchart(SDL_Surface *dest);
+
+// ---- the properties prompt (S_PROPS) ----
+
+extern char propentry[PROPLINELEN];  // its entry: longer than text holds
+extern int propkind, propitem;       // the object or link it edits
+
+// The entry the line editing works on and its size: propentry in the
+// properties prompt, text in every other entry.
+char *entrybuffer();
+size_t entrysize();
+// "of object #3 ('core-1')": the item the properties prompt edits.
+const char *propsubject();
+// Key i: opens the properties prompt of the selected object or link (a
+// selected link point stands for its link) holding its properties as a
+// line. In the viewer the line is shown in the status bar instead. 0, or
+// -1 with a red notice when no object or link is selected.
+int startprops();
+// Return in the properties prompt: the line read and stored as the item's
+// properties (one change, when they differ). 0, or -1 with the red notice
+// naming the bad part; the prompt then stays open.
+int endprops();

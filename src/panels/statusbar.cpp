@@ -8,6 +8,7 @@
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
+#include "doc/propline.h"
 #include "live/source.h"
 #include "live/state.h"
 #include "raster/raster.h"
@@ -45,6 +46,33 @@ static void drawlivefield(int w, int h)
     drawtextat(screen, left + 3, h - 12, field, 9, livestale ? white : blue);
 }
 
+// The selected object's or link's first properties, after the message in
+// blue as far as they fit before the markers: "[name=core-1; ip=10.0.0.1]".
+static void drawselectedprops(int msgw, int w, int h)
+{
+    const map_t *m = &map[curmap];
+    int kind = m->selecteditemtype == T_LINKPOINT ? T_LINK : m->selecteditemtype;
+    if ((kind != T_OBJECT && kind != T_LINK) || propcount(curmap, kind, m->selecteditem) == 0 || !fontat(10))
+        return;
+    int x = 2 + msgw + 12, room = w - 140 - x;
+    if (room < 40)
+        return;
+    char line[TEXTLEN], shown[TEXTLEN];
+    formatprops(curmap, kind, m->selecteditem, line, sizeof line);
+    // A character is at least 3 pixels wide: no more can fit.
+    size_t n = strlen(line), most = (size_t)room / 3;
+    if (n > most)
+        n = most;
+    for (int tw = room + 1, th; n > 0; n = n > 8 ? n - 8 : 0) {
+        snprintf(shown, sizeof shown, "[%.*s%s]", (int)n, line, n < strlen(line) ? " ..." : "");
+        TTF_SizeText(fontat(10), shown, &tw, &th);
+        if (tw <= room)
+            break;
+    }
+    if (n > 0)
+        drawtextat(screen, x, h - 12, shown, 10, blue);
+}
+
 void drawstatusbar()
 {
     if (!screen)
@@ -73,6 +101,10 @@ void drawstatusbar()
     SDL_GetClipRect(screen, &keep);
     SDL_SetClipRect(screen, &r);
     drawtextat(screen, 2, h - 12, statustext, 10, black);
+    int msgw = 0, msgh = 0;
+    if (statustext[0] && fontat(10))
+        TTF_SizeText(fontat(10), statustext, &msgw, &msgh);
+    drawselectedprops(msgw, w, h);
     SDL_SetClipRect(screen, &keep);
     if (liveon)
         drawlivefield(w, h);
