@@ -2,21 +2,28 @@
 // and the site as a real browser shows it.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "doc/props.h"
 #include "doc/start.h"
 #include "export/save.h"
 #include "export/site.h"
@@ -597,4 +604,156 @@ TEST_F(Site, BrowserClickOnABuildingOpensItsMap)
         clicked++;
     }
     EXPECT_EQ(clicked, 2);  // Science Hall and Dormitory
+}
+
+// Objects with properties: every one a tooltip, a `url` of http:, https: or
+// mailto: a link, any other url only text, a child map's link first.
+void buildprops()
+{
+    nummaps = 2;
+    initmap(1);
+    snprintf(map[1].name, sizeof map[1].name, "Second");
+    addobject(0, 20, 20, -1);   // 0: https url and ip
+    addobject(0, 200, 20, -1);  // 1: javascript url
+    addobject(0, 380, 20, 1);   // 2: child map and url
+    addobject(0, 20, 200, -1);  // 3: mailto in capitals
+    addobject(0, 200, 200, -1); // 4: notes to escape, no url
+    addobject(0, 380, 200, -1); // 5: nothing
+    setprop(0, T_OBJECT, 0, "url", "https://inventory.example/r1?a=1&b=2");
+    setprop(0, T_OBJECT, 0, "ip", "10.0.0.1");
+    setprop(0, T_OBJECT, 1, "url", "javascript:alert(1)");
+    setprop(0, T_OBJECT, 2, "url", "https://x.example/");
+    setprop(0, T_OBJECT, 3, "url", "MAILTO:noc@example.com");
+    setprop(0, T_OBJECT, 4, "notes", "a <b> & \"c\" caf\xe9");
+}
+
+TEST_F(Site, PropertiesAreTooltipsAndWebAddressesLinks)
+{
+    buildprops();
+    savedoc();
+    runresult r = run({"--site", "site", "doc.map"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string index = readall(dir + "/site/index.html");
+    EXPECT_NE(index.find("<a href=\"https://inventory.example/r1?a=1&amp;b=2\"><title>url: "
+                         "https://inventory.example/r1?a=1&amp;b=2\nip: 10.0.0.1</title>\n<g id=\"object0\""),
+              std::string::npos)
+        << index;
+    EXPECT_NE(index.find("<g><title>url: javascript:alert(1)</title>\n<g id=\"object1\""), std::string::npos);
+    EXPECT_EQ(index.find("href=\"javascript"), std::string::npos);
+    EXPECT_NE(index.find("<a href=\"map-1.html\"><title>Second\nurl: https://x.example/</title>\n<g id=\"object2\""),
+              std::string::npos);
+    EXPECT_EQ(index.find("href=\"https://x.example/\""), std::string::npos);
+    EXPECT_NE(index.find("<a href=\"MAILTO:noc@example.com\"><title>url: MAILTO:noc@example.com</title>\n"
+                         "<g id=\"object3\""),
+              std::string::npos);
+    EXPECT_NE(index.find("<g><title>notes: a &lt;b&gt; &amp; &quot;c&quot; caf&#233;</title>\n<g id=\"object4\""),
+              std::string::npos);
+    size_t five = index.find("<g id=\"object5\"");
+    ASSERT_NE(five, std::string::npos);
+    EXPECT_NE(index.substr(five - 9, 9), "</title>\n");
+    expectwellformed(dir + "/site", {"index.html", "map-1.html"});
+}
+
+// A web server on 127.0.0.1 for one test: every request gets `page`.
+class localserver {
+public:
+    explicit localserver(const std::string &page) : page(page)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || bind(fd, (sockaddr *)&a, sizeof a) != 0 || listen(fd, 8) != 0 ||
+            getsockname(fd, (sockaddr *)&a, &len) != 0)
+            return;
+        port = ntohs(a.sin_port);
+        worker = std::thread([this] { serve(); });
+    }
+    ~localserver()
+    {
+        stop = true;
+        if (worker.joinable())
+            worker.join();
+        if (fd >= 0)
+            close(fd);
+    }
+    int port = 0;
+    std::atomic<int> served{0};
+
+private:
+    void serve()
+    {
+        // Bounded: the test's browser is done long before.
+        for (int waited = 0; !stop && waited < 60000; waited += 50) {
+            pollfd p = {fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            int c = accept(fd, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            char req[4096];
+            pollfd q = {c, POLLIN, 0};
+            if (poll(&q, 1, 2000) > 0 && recv(c, req, sizeof req, 0) > 0) {
+                std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                     std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+                send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+                served++;
+            }
+            close(c);
+        }
+    }
+    std::string page;
+    int fd = -1;
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
+// In Chromium the object with an http url shows its properties as the
+// tooltip of the link the pointer is over, and a click on it opens the
+// address; the object whose url is no web address is no link.
+TEST_F(Site, BrowserFollowsTheUrlOfAnObjectAndReadsItsTooltip)
+{
+    localserver server("<html><head><title>inventory of r1</title></head><body>r1</body></html>");
+    ASSERT_GT(server.port, 0);
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/r1";
+    buildprops();
+    setprop(0, T_OBJECT, 0, "url", url.c_str());
+    savedoc();
+    runresult r = run({"--site", "site", "doc.map"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string index = readall(dir + "/site/index.html");
+    size_t end = index.find("</body>");
+    ASSERT_NE(end, std::string::npos);
+    // What the browser finds under the middle of objects 0 and 1: the link
+    // around it and the tooltip it shows.
+    auto probe = [&](const std::string &name, const std::string &body) {
+        std::string script = "<script>window.onload=function(){"
+                             "var r=document.querySelector('svg').getBoundingClientRect();"
+                             "function at(x,y){return document.elementFromPoint(r.left+x,r.top+y);}" + body +
+                             "};</script>\n";
+        FILE *f = fopen((dir + "/site/" + name).c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        std::string html = index.substr(0, end) + script + index.substr(end);
+        fwrite(html.data(), 1, html.size(), f);
+        fclose(f);
+        return browse(dir, "file://" + dir + "/site/" + name, map[0].width + 200, map[0].height + 300,
+                      {"--virtual-time-budget=5000", "--dump-dom"});
+    };
+    r = probe("look.html",
+              "var out=[];[[80,65],[260,65]].forEach(function(p){var e=at(p[0],p[1]);"
+              "var a=e&&e.closest('a');var t=a?a.querySelector('title'):(e&&e.closest('g:not([id])')?"
+              "e.closest('g:not([id])').querySelector('title'):null);"
+              "out.push((a?a.getAttribute('href'):'nolink')+' | '+(t?t.textContent:'notip'));});"
+              "var d=document.createElement('pre');d.id='seen';d.textContent=out.join('\\n');"
+              "document.body.appendChild(d);");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string seen = between(r.output, "<pre id=\"seen\">", "</pre>");
+    EXPECT_NE(seen.find(url + " | url: " + url + "\nip: 10.0.0.1"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("nolink | url: javascript:alert(1)"), std::string::npos) << seen;
+    r = probe("click.html", "var e=at(80,65);"
+                            "if(e)e.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window}));");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.output.find("<title>inventory of r1</title>"), std::string::npos) << r.output.substr(0, 400);
+    EXPECT_GE(server.served.load(), 1);
 }

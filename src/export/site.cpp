@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <strings.h>
+
 #include "doc/document.h"
+#include "doc/props.h"
 #include "export/svg.h"
 #include "io/safefile.h"
 
@@ -74,15 +77,11 @@ static char *put(char *p, const char *s)
     return p + n;
 }
 
-char *sitename(int n, char *out)
+// At most n bytes of s as HTML and XML text at p (8 bytes room for each);
+// returns the end, where a NUL has been put.
+static char *puttext(char *p, const char *s, size_t n)
 {
-    const char *s = map[n].name;
-    if (!s[0]) {
-        snprintf(out, SITETEXTLEN, "(map %d)", n);
-        return out;
-    }
-    char *p = out;
-    for (int i = 0; i < TEXTLEN - 1 && s[i]; i++) {
+    for (size_t i = 0; i < n && s[i]; i++) {
         unsigned char c = (unsigned char)s[i];
         char ref[8];
         switch (c) {
@@ -103,20 +102,74 @@ char *sitename(int n, char *out)
         }
     }
     *p = '\0';
+    return p;
+}
+
+char *sitename(int n, char *out)
+{
+    const char *s = map[n].name;
+    if (!s[0])
+        snprintf(out, SITETEXTLEN, "(map %d)", n);
+    else
+        puttext(out, s, TEXTLEN - 1);
     return out;
 }
 
+// The tooltip of an object: the child map's name when it has one, then a
+// line "name: value" for each property, all as page text.
+static char tip[SITETEXTLEN + MAXPROPS * 8 * (PROPNAMELEN + PROPVALUELEN + 2)];
+
+static const char *objecttip(int index, int child)
+{
+    char *p = tip;
+    *p = '\0';
+    if (child >= 0)
+        p = put(p, sitenames[child]);
+    for (int i = 0, n = propcount(curmap, T_OBJECT, index); i < n; i++) {
+        const prop_t *q = propat(curmap, T_OBJECT, index, i);
+        if (p != tip)
+            *p++ = '\n';
+        p = puttext(p, q->name, PROPNAMELEN);
+        p = put(p, ": ");
+        p = puttext(p, q->value, PROPVALUELEN);
+    }
+    *p = '\0';
+    return tip;
+}
+
+int sitelinkable(const char *url)
+{
+    return strncasecmp(url, "http:", 5) == 0 || strncasecmp(url, "https:", 6) == 0 ||
+           strncasecmp(url, "mailto:", 7) == 0;
+}
+
+// A child map's page is the link of its object; otherwise a `url` property
+// of a scheme sitelinkable takes is. Properties are the tooltip.
 static void linkobject(const mapobject_t *o, int after)
 {
-    if (!sitevalidchild(o->child))
+    const mapobject_t *table = map[curmap].obj;
+    int index = o >= table && o < table + MAXOBJECTS ? (int)(o - table) : -1;
+    int child = sitevalidchild(o->child) ? o->child : -1, props = propcount(curmap, T_OBJECT, index);
+    const char *url = getprop(curmap, T_OBJECT, index, "url");
+    int urllink = child < 0 && url && sitelinkable(url);
+    if (child < 0 && props == 0)
         return;
     if (after) {
-        fputs("</a>\n", svgfile);
+        fputs(child >= 0 || urllink ? "</a>\n" : "</g>\n", svgfile);
         return;
     }
-    char page[PAGENAMELEN];
-    sitepagename(o->child, page, sizeof page);
-    fprintf(svgfile, "<a href=\"%s\"><title>%s</title>\n", page, sitenames[o->child]);
+    const char *title = objecttip(index, child);
+    if (child >= 0) {
+        char page[PAGENAMELEN];
+        sitepagename(child, page, sizeof page);
+        fprintf(svgfile, "<a href=\"%s\"><title>%s</title>\n", page, title);
+    } else if (urllink) {
+        char href[8 * PROPVALUELEN];
+        puttext(href, url, PROPVALUELEN);
+        fprintf(svgfile, "<a href=\"%s\"><title>%s</title>\n", href, title);
+    } else {
+        fprintf(svgfile, "<g><title>%s</title>\n", title);
+    }
 }
 
 static void writeentry(FILE *f, int n)

@@ -1,5 +1,7 @@
 // The whole document as a static web site: one page per map with the map's
-// SVG drawing, whose objects with a child map link to that map's page.
+// SVG drawing, whose objects with a child map link to that map's page (and
+// those with a `url` property to that address); an object's properties
+// are its tooltip.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,9 @@ void siteparents(int parent[MAXMAPS]);
 // escaped, bytes from 128 as the Latin-1 characters the screen draws, other
 // control bytes as U+FFFD. An empty name becomes "(map N)". Returns out.
 char *sitename(int n, char *out);
+// TRUE when a `url` property is made a link: it starts with http:, https:
+// or mailto: in any letter case. Any other value is only shown.
+int sitelinkable(const char *url);
 // Writes the pages of maps 0 .. nummaps - 1 into `dir`, creating it (not its
 // parents) when it does not exist; flow items are drawn while showflows is set. Each page is
 // written through a temporary file that replaces it only when complete.
