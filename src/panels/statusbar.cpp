@@ -8,7 +8,7 @@
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/geometry.h"
-#include "doc/propline.h"
+#include "doc/props.h"
 #include "live/source.h"
 #include "live/state.h"
 #include "raster/raster.h"
@@ -46,31 +46,63 @@ static void drawlivefield(int w, int h)
     drawtextat(screen, left + 3, h - 12, field, 9, livestale ? white : blue);
 }
 
+// Advance of each byte in the bar's point size, taken once per font: the
+// summary below is cut by adding these up instead of measuring it again
+// and again.
+static int advanceof(unsigned char c)
+{
+    static int advance[256];
+    static TTF_Font *from = nullptr;
+    TTF_Font *f = fontat(10);
+    if (f != from) {
+        for (int i = 0; i < 256; i++) {
+            int minx, maxx, miny, maxy, adv = 0;
+            advance[i] = TTF_GlyphMetrics(f, (Uint16)(i ? i : ' '), &minx, &maxx, &miny, &maxy, &adv) == 0 ? adv : 0;
+        }
+        from = f;
+    }
+    return advance[c];
+}
+
+// Appends s to the summary while its width stays below `room`; FALSE once
+// something did not fit.
+static int fitappend(char *out, size_t *n, size_t cap, int *width, int room, const char *s)
+{
+    for (; *s; s++) {
+        int a = advanceof((unsigned char)*s);
+        if (*n + 1 >= cap || *width + a > room)
+            return FALSE;
+        out[(*n)++] = *s;
+        *width += a;
+    }
+    out[*n] = '\0';
+    return TRUE;
+}
+
 // The selected object's or link's first properties, after the message in
 // blue as far as they fit before the markers: "[name=core-1; ip=10.0.0.1]".
 static void drawselectedprops(int msgw, int w, int h)
 {
     const map_t *m = &map[curmap];
     int kind = m->selecteditemtype == T_LINKPOINT ? T_LINK : m->selecteditemtype;
-    if ((kind != T_OBJECT && kind != T_LINK) || propcount(curmap, kind, m->selecteditem) == 0 || !fontat(10))
+    int count = propcount(curmap, kind, m->selecteditem);
+    if (count == 0 || !fontat(10))
         return;
-    int x = 2 + msgw + 12, room = w - 140 - x;
+    int x = 2 + msgw + 12, room = w - 140 - x - 3 * advanceof('.') - advanceof(']');
     if (room < 40)
         return;
-    char line[TEXTLEN], shown[TEXTLEN];
-    formatprops(curmap, kind, m->selecteditem, line, sizeof line);
-    // A character is at least 3 pixels wide: no more can fit.
-    size_t n = strlen(line), most = (size_t)room / 3;
-    if (n > most)
-        n = most;
-    for (int tw = room + 1, th; n > 0; n = n > 8 ? n - 8 : 0) {
-        snprintf(shown, sizeof shown, "[%.*s%s]", (int)n, line, n < strlen(line) ? " ..." : "");
-        TTF_SizeText(fontat(10), shown, &tw, &th);
-        if (tw <= room)
-            break;
+    char shown[TEXTLEN];
+    size_t n = 0;
+    int width = 0, whole = fitappend(shown, &n, sizeof shown - 8, &width, room, "[");
+    for (int i = 0; whole && i < count; i++) {
+        const prop_t *p = propat(curmap, kind, m->selecteditem, i);
+        whole = (i == 0 || fitappend(shown, &n, sizeof shown - 8, &width, room, "; ")) &&
+                fitappend(shown, &n, sizeof shown - 8, &width, room, p->name) &&
+                fitappend(shown, &n, sizeof shown - 8, &width, room, "=") &&
+                fitappend(shown, &n, sizeof shown - 8, &width, room, p->value);
     }
-    if (n > 0)
-        drawtextat(screen, x, h - 12, shown, 10, blue);
+    snprintf(shown + n, sizeof shown - n, "%s", whole ? "]" : "...]");
+    drawtextat(screen, x, h - 12, shown, 10, blue);
 }
 
 void drawstatusbar()
