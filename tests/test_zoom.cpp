@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/keys.h"
+#include "app/loop.h"
 #include "raster/raster.h"
 #include "test_editdoc.h"
 #include "doc/change.h"
+#include "doc/hierarchy.h"
 #include "doc/start.h"
 #include "panels/frame.h"
 #include "view/map.h"
@@ -356,6 +358,25 @@ TEST_F(Zoom, EachMapKeepsItsLevelAndALoadStartsAt100)
     EXPECT_EQ(zoom, 200);
     EXPECT_EQ(screenx, x0);
     EXPECT_EQ(screeny, y0);
+    curmap = 1;
+    drawframe(R_MAP);
+    EXPECT_EQ(zoom, 50);
+    // Deleting a map moves the views of the maps after it with them.
+    nummaps = 4;
+    initmap(2);
+    initmap(3);
+    curmap = 3;
+    drawframe(R_MAP);
+    zoomto(300, 0, 0);
+    curmap = 2;
+    drawframe(R_MAP);
+    zoomto(150, 0, 0);
+    deletecurrentmap(TRUE);
+    redrawmarked();
+    EXPECT_EQ(nummaps, 3);
+    curmap = 2;  // the map that was 3
+    drawframe(R_MAP);
+    EXPECT_EQ(zoom, 300);
     curmap = 1;
     drawframe(R_MAP);
     EXPECT_EQ(zoom, 50);

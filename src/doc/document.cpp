@@ -31,6 +31,34 @@ int readonly = FALSE;
 int screenx = 0, screeny = 0;
 int zoom = ZOOMNORMAL;
 
+mapview_t mapviews[MAXMAPS];
+int viewedmap = 0;
+
+// Where map number n goes in a renumbering, or -1 when it is gone.
+static int shiftedview(int n, int at, int removed, int inserted)
+{
+    if (n < at)
+        return n;
+    return n - at < removed ? -1 : n - removed + inserted;
+}
+
+void shiftmapviews(int at, int removed, int inserted)
+{
+    mapview_t old[MAXMAPS];
+    memcpy(old, mapviews, sizeof old);
+    memset(mapviews, 0, sizeof mapviews);
+    for (int i = 0; i < MAXMAPS; i++) {
+        int to = shiftedview(i, at, removed, inserted);
+        if (to >= 0 && to < MAXMAPS)
+            mapviews[to] = old[i];
+    }
+    if (viewedmap >= 0) {
+        viewedmap = shiftedview(viewedmap, at, removed, inserted);
+        if (viewedmap >= MAXMAPS)
+            viewedmap = -1;
+    }
+}
+
 long long zoomedextent(long long v)
 {
     long long z = zoom > 0 ? zoom : ZOOMNORMAL, p = v * z;

@@ -40,6 +40,19 @@ extern int screenx, screeny;
 extern int zoom;
 // A map length at the level, rounded down.
 long long zoomedextent(long long v);
+// The level and scroll position each map was last shown at while the
+// program runs (view/zoom.h keeps them in step with the map on show), and
+// the map that zoom, screenx and screeny belong to (-1: none).
+struct mapview_t {
+    int seen;  // the map has been shown: the rest holds
+    int zoom, x, y;
+};
+extern mapview_t mapviews[MAXMAPS];
+extern int viewedmap;
+// The views follow maps renumbered: below `at` they stay, the `removed`
+// maps from `at` on lose theirs, the maps after them move by `inserted` -
+// `removed`; the inserted maps have none.
+void shiftmapviews(int at, int removed, int inserted);
 // Grows whenever the whole document is replaced (a fresh one, a load), so
 // that what is kept per map elsewhere can start over.
 extern int docserial;

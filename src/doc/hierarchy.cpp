@@ -241,6 +241,7 @@ void deletecurrentmap(int shift)
     renumberrows(d);
     memmove(&map[d], &map[d + 1], sizeof(map_t) * (size_t)(nummaps - 1 - d));
     shiftmapprops(d, 1, 0);
+    shiftmapviews(d, 1, 0);
     nummaps--;
     copysourcemapdeleted(d);
     if (searchmap > d)

@@ -685,6 +685,9 @@ void installdocument(const mapshift_t *s, int show, int mod)
             history[n++] = h;
     }
     numhistory = n;
+    // A whole new document starts its views afresh (docserial).
+    if (!whole)
+        shiftmapviews(s->at, s->removed, s->inserted);
     if (whole) {
         nocopysource();
     } else if (copymap >= 0) {

@@ -109,12 +109,6 @@ int fitzoom()
     return zoomlevels[0];
 }
 
-struct mapview_t {
-    int seen;  // the map has been shown: the rest holds
-    int zoom, x, y;
-};
-static mapview_t mapviews[MAXMAPS];
-static int shownmap = 0;
 static int shownserial = -1;
 
 void followcurmap()
@@ -123,7 +117,7 @@ void followcurmap()
         for (mapview_t &v : mapviews)
             v.seen = FALSE;
         shownserial = docserial;
-        shownmap = curmap;
+        viewedmap = curmap;
         if (zoom != ZOOMNORMAL)
             markredraw(R_CAPTION);
         // The offsets stay on the picture they showed, now at 100 %.
@@ -132,11 +126,11 @@ void followcurmap()
         zoom = ZOOMNORMAL;
         return;
     }
-    if (curmap == shownmap)
+    if (curmap == viewedmap)
         return;
-    if (shownmap >= 0 && shownmap < MAXMAPS)
-        mapviews[shownmap] = {TRUE, zoom, screenx, screeny};
-    shownmap = curmap;
+    if (viewedmap >= 0 && viewedmap < MAXMAPS)
+        mapviews[viewedmap] = {TRUE, zoom, screenx, screeny};
+    viewedmap = curmap;
     const mapview_t *v = curmap >= 0 && curmap < MAXMAPS ? &mapviews[curmap] : nullptr;
     if ((v && v->seen ? v->zoom : ZOOMNORMAL) != zoom)
         markredraw(R_CAPTION);
