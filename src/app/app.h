@@ -25,7 +25,6 @@
 #define MINWINDOW 100  // smallest window side a resize gives
 #define CAPTIONLEN (TEXTLEN + 64) // a file name plus the program name and version
 
-extern int windowless;         // a command-line tool: nothing it draws is ever seen
 extern char text[TEXTLEN];     // shared entry buffer of every prompt
 extern char *textpos;          // entry cursor inside text
 

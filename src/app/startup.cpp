@@ -29,7 +29,6 @@
 #include "view/viewport.h"
 #include "view/zoom.h"
 
-int windowless = FALSE;
 char text[TEXTLEN];
 char *textpos = text;
 
@@ -339,7 +338,6 @@ static void stoptool(int sig)
 int startcommandtool()
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    windowless = TRUE;
     fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     setprogdir();
