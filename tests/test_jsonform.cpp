@@ -437,6 +437,11 @@ TEST_F(JsonForm, BrokenTextsAreRefusedWholeWithTheirLine)
     texts.push_back({good.substr(0, good.find("    {\n      \"name\": \"\"")), "line 28: it is not well-formed JSON"});
     texts.push_back({"{\"kelvane\": 1, \"maps\": []}", "line 1: it holds 0 maps"});
     texts.push_back({"{\"kelvane\": 1}", "line 1: the document has no key \"maps\""});
+    // More values than any document has: refused before they are all kept.
+    std::string many = "{\"kelvane\": 1, \"maps\": [[";
+    for (int i = 0; i < (8 << 20); i++)
+        many += "0,";
+    texts.push_back({many + "0]]}", "line 1: it holds more than 8388608 values"});
     buildmaximaldocument(20, 20, 20);
     setprop(5, T_OBJECT, 3, "name", "kept");
     setmod(TRUE);

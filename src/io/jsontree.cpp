@@ -1,5 +1,6 @@
 #include "io/jsontree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -46,9 +47,15 @@ struct builder_t {
     std::vector<int> last;   // the last child of each, or -1
     unsigned keyat = 0, keylen = 0;  // the name of the member that comes next
 
+    // The new node's index, or -1 (the parse stops) when the text holds too many.
     int add(int kind)
     {
         int n = (int)t->nodes.size();
+        if (n >= MAXJSONNODES) {
+            t->errline = lineof(lc);
+            snprintf(t->error, sizeof t->error, "it holds more than %d values", MAXJSONNODES);
+            return -1;
+        }
         jnode_t node;
         node.kind = kind;
         node.line = lineof(lc);
@@ -77,31 +84,43 @@ struct builder_t {
         t->pool.push_back('\0');
         return at;
     }
-    bool null() { return add(J_NULL), true; }
-    bool boolean(bool v) { return t->nodes[add(J_BOOL)].num = v, true; }
-    bool number_integer(json::number_integer_t v) { return t->nodes[add(J_INT)].num = v, true; }
+    bool null() { return add(J_NULL) >= 0; }
+    bool number(int kind, long long v)
+    {
+        int n = add(kind);
+        if (n >= 0)
+            t->nodes[(size_t)n].num = v;
+        return n >= 0;
+    }
+    bool boolean(bool v) { return number(J_BOOL, v); }
+    bool number_integer(json::number_integer_t v) { return number(J_INT, v); }
     bool number_unsigned(json::number_unsigned_t v)
     {
         if (v > (json::number_unsigned_t)INT64_MAX)
-            return add(J_BIG), true;
-        return t->nodes[add(J_INT)].num = (long long)v, true;
+            return add(J_BIG) >= 0;
+        return number(J_INT, (long long)v);
     }
     // The library reads an integer beyond 64 bits as a float.
     bool number_float(json::number_float_t, const json::string_t &raw)
     {
-        return add(raw.find_first_of(".eE") == std::string::npos ? J_BIG : J_FLOAT), true;
+        return add(raw.find_first_of(".eE") == std::string::npos ? J_BIG : J_FLOAT) >= 0;
     }
     bool string(json::string_t &s)
     {
         int n = add(J_STRING);
-        t->nodes[n].str = keep(s);
-        t->nodes[n].len = (unsigned)s.size();
+        if (n < 0)
+            return false;
+        t->nodes[(size_t)n].str = keep(s);
+        t->nodes[(size_t)n].len = (unsigned)s.size();
         return true;
     }
     bool binary(json::binary_t &) { return false; }
     bool start(int kind)
     {
-        open.push_back(add(kind));
+        int n = add(kind);
+        if (n < 0)
+            return false;
+        open.push_back(n);
         last.push_back(-1);
         return true;
     }
@@ -136,7 +155,7 @@ int parsejson(const char *data, size_t len, jtree_t *t, int withlines)
     t->errline = 0;
     t->error[0] = '\0';
     // Typical files: a node for every eight bytes or so, a pool of a fifth.
-    t->nodes.reserve(len / 8 + 16);
+    t->nodes.reserve(std::min(len / 8 + 16, (size_t)MAXJSONNODES));
     t->pool.reserve(len / 5 + 16);
     linecount_t lc = {0, false};
     builder_t b{t, withlines ? &lc : nullptr, {}, {}};

@@ -18,6 +18,10 @@
 #define J_OBJECT 7
 
 #define JSONERRLEN 96  // why a text is not JSON
+// Values in a text, at most: a document with every table full, every link
+// with all its points and every item with all its properties has about
+// 5 million.
+#define MAXJSONNODES (8 << 20)
 
 struct jnode_t {
     int kind;
