@@ -193,8 +193,9 @@ TEST_F(Usability, DrillingInTheViewerSelectsNothing)
 TEST_F(Usability, WithoutADisplayNoTextModeDriverIsTaken)
 {
     std::string dir = makescratchdir();
-    runresult r = runprogram(programpath("kelvane"), {}, dir,
-                             {"DISPLAY", "SDL_VIDEODRIVER", "KELVANEDIR=" + datapath("")});
+    // Bounded: a driver taken would run the editor until it is killed.
+    runresult r = runprogram("/usr/bin/timeout", {"20", programpath("kelvane")}, dir,
+                             {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "KELVANEDIR=" + datapath("")});
     EXPECT_EQ(r.status, 1);
     // The last line is the failure; a terminal driver may have written its
     // set-up and reset sequences before it.
