@@ -145,13 +145,13 @@ TEST_F(Export, ErrorsAreTheEditorsMessages)
         std::vector<std::string> args;
         std::string errors;
     } cases[] = {
-        {{"missing.map", "x.svg"}, "ERROR: Cannot open 'missing.map'.\n"},
+        {{"missing.map", "x.svg"}, "ERROR: Cannot open 'missing.map'. No such file or directory\n"},
         {{"bad.map", "x.svg"}, "ERROR: 'bad.map' is not a valid map file (it holds 99 maps).\n"},
-        {{"doc.map", "nodir/x.png"}, "ERROR: Could not export to PNG file 'nodir/x.png'.\n"},
-        {{"doc.map", "nodir/x.bmp"}, "ERROR: Could not export to BMP file 'nodir/x.bmp'.\n"},
-        {{"doc.map", "nodir/x.svg"}, "ERROR: Could not export to SVG file 'nodir/x.svg'.\n"},
-        {{"doc.map", "nodir/x.map"}, "ERROR: Could not open 'nodir/x.map'.\n"},
-        {{"doc.map", "/dev/full"}, "ERROR: Could not write '/dev/full'.\n"},
+        {{"doc.map", "nodir/x.png"}, "ERROR: Could not export to PNG file 'nodir/x.png'. No such file or directory\n"},
+        {{"doc.map", "nodir/x.bmp"}, "ERROR: Could not export to BMP file 'nodir/x.bmp'. No such file or directory\n"},
+        {{"doc.map", "nodir/x.svg"}, "ERROR: Could not export to SVG file 'nodir/x.svg'. No such file or directory\n"},
+        {{"doc.map", "nodir/x.map"}, "ERROR: Could not open 'nodir/x.map'. No such file or directory\n"},
+        {{"doc.map", "/dev/full"}, "ERROR: Could not write '/dev/full'. No space left on device\n"},
     };
     for (const auto &c : cases) {
         runresult r = run(c.args);

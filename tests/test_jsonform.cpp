@@ -485,7 +485,7 @@ TEST_F(JsonForm, ExporterConvertsBothWaysAndPrintsTheText)
     r = exporter({"--text", "missing.map"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "");
-    EXPECT_EQ(r.errors, "ERROR: Cannot open 'missing.map'.\n");
+    EXPECT_EQ(r.errors, "ERROR: Cannot open 'missing.map'. No such file or directory\n");
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--text"}, {"--text", campus, "x.json"}, {"-f", "--text", campus}, {"--text", campus, "--site", "s"}}) {
         r = exporter(args);

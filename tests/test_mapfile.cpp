@@ -392,19 +392,20 @@ TEST_F(MapFile, UnwritableTargetsKeepModified)
     setmod(TRUE);
     std::string nodir = dir + "/missing/x.map";
     EXPECT_EQ(saveas(nodir), -1);
-    EXPECT_STATUS(("ERROR: Could not open '" + nodir + "'.\n").c_str());
+    // Each failure names the system's reason after the message.
+    EXPECT_STATUS(("ERROR: Could not open '" + nodir + "'. No such file or directory\n").c_str());
     EXPECT_EQ(errorflash, 255);
     EXPECT_EQ(modified, TRUE);
     EXPECT_EQ(saveas("/dev/full"), -1);
-    EXPECT_STATUS("ERROR: Could not write '/dev/full'.\n");
+    EXPECT_STATUS("ERROR: Could not write '/dev/full'. No space left on device\n");
     EXPECT_EQ(modified, TRUE);
     EXPECT_STREQ(currentfilename, "");
     struct {
         const char *name, *message;
     } exports[] = {
-        {"/x.bmp", "ERROR: Could not export to BMP file '%s'.\n"},
-        {"/x.png", "ERROR: Could not export to PNG file '%s'.\n"},
-        {"/x.svg", "ERROR: Could not export to SVG file '%s'.\n"},
+        {"/x.bmp", "ERROR: Could not export to BMP file '%s'. No such file or directory\n"},
+        {"/x.png", "ERROR: Could not export to PNG file '%s'. No such file or directory\n"},
+        {"/x.svg", "ERROR: Could not export to SVG file '%s'. No such file or directory\n"},
     };
     for (const auto &e : exports) {
         std::string path = dir + "/missing" + e.name;
@@ -629,7 +630,7 @@ TEST_F(MapFile, MissingFileLeavesDocument)
     std::string path = dir + "/none.map";
     snprintf(map[0].name, sizeof map[0].name, "kept");
     ASSERT_EQ(loadfrom(path), -1);
-    EXPECT_EQ(std::string(statustext), "ERROR: Cannot open '" + path + "'.\n");
+    EXPECT_EQ(std::string(statustext), "ERROR: Cannot open '" + path + "'. No such file or directory\n");
     EXPECT_EQ(errorflash, 255);
     EXPECT_STREQ(map[0].name, "kept");
 }
@@ -770,9 +771,12 @@ TEST_F(MapFile, NamesOfNoFileCannotBeOpened)
     ASSERT_EQ(mkdir("sub", 0755), 0);
     setmod(TRUE);
     EXPECT_EQ(saveas(""), -1);
-    EXPECT_STATUS("ERROR: Could not open ''.\n");
+    EXPECT_STATUS("No file name given.");
+    EXPECT_EQ(errorflash, 255);
     EXPECT_EQ(saveas("sub/"), -1);
-    EXPECT_STATUS("ERROR: Could not open 'sub/'.\n");
+    EXPECT_STATUS("ERROR: Could not open 'sub/'. Is a directory\n");
+    EXPECT_EQ(loadmap(""), -1);
+    EXPECT_STATUS("No file name given.");
     EXPECT_EQ(modified, TRUE);
     EXPECT_EQ(runprogram("/bin/ls", {"-A", "."}, "", {}).output, "sub\n");
     EXPECT_EQ(runprogram("/bin/ls", {"-A", "sub"}, "", {}).output, "");

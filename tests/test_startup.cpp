@@ -14,6 +14,7 @@
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
 #include "support/fixture.h"
+#include "support/navfixture.h"
 
 namespace {
 
@@ -172,17 +173,20 @@ TEST(Startup, OnlyTheCommandLineLoadGoesWithoutTheGreenNotice)
     EXPECT_EQ(infoflash, 255);
 }
 
-TEST(Startup, UnopenableStartUpFileLeavesItsRedNoticeUnderTheWelcome)
+TEST(Startup, AnUnloadableStartUpFileKeepsItsErrorInTheBar)
 {
+    // A file that is there but no map file: red, the reason stays, no welcome.
     freshdocument();
-    std::string missing = makescratchdir() + "/no such.map";
+    std::string bad = makescratchdir() + "/bad.map";
+    writefile(bad, "not a map");
     autoload = TRUE;
-    snprintf(text, sizeof text, "%s", missing.c_str());
+    snprintf(text, sizeof text, "%s", bad.c_str());
     startupload();
     writewelcome();
     EXPECT_EQ(errorflash, 255);
     EXPECT_EQ(infoflash, 0);
-    EXPECT_EQ(std::string(statustext).rfind("Welcome to kelvane v1.9c.  ", 0), 0u) << statustext;
+    EXPECT_EQ(std::string(statustext).rfind("ERROR: '" + bad + "' is not a valid map file (", 0), 0u) << statustext;
+    EXPECT_STREQ(oldstatustext, statustext);
     // The initial document: one empty map named Toplevel, no file.
     EXPECT_EQ(nummaps, 1);
     EXPECT_EQ(curmap, 0);
@@ -192,6 +196,44 @@ TEST(Startup, UnopenableStartUpFileLeavesItsRedNoticeUnderTheWelcome)
     // The first drawing of the bar shows it red.
     drawstatusbar();
     EXPECT_TRUE(pixelis(screen, 700, screen->h - 2, 255, 0, 0));
+    // The next start without a note has its welcome again.
+    writewelcome();
+    EXPECT_EQ(std::string(statustext).rfind("Welcome to kelvane v1.9c.  ", 0), 0u) << statustext;
+    freshdocument();
+}
+
+TEST(Startup, AStartUpFileThatDoesNotExistIsANewFileUnderItsName)
+{
+    freshdocument();
+    std::string dir = makescratchdir();
+    std::string missing = dir + "/no such.map";
+    autoload = TRUE;
+    snprintf(text, sizeof text, "%s", missing.c_str());
+    startupload();
+    writewelcome();
+    EXPECT_EQ(errorflash, 0);
+    EXPECT_EQ(std::string(statustext), "New file '" + missing + "'.");
+    EXPECT_STREQ(currentfilename, missing.c_str());
+    EXPECT_EQ(modified, FALSE);
+    EXPECT_EQ(nummaps, 1);
+    // The save prompt holds the name: s and Return write the file there.
+    sendkey(SDLK_s, 's');
+    EXPECT_STREQ(text, missing.c_str());
+    sendkey(SDLK_RETURN, 13);
+    EXPECT_EQ(std::string(statustext).rfind("Successfully saved map to '" + missing + "'.", 0), 0u) << statustext;
+    EXPECT_EQ(readall(missing).substr(0, 5), "V1.9c");
+    // The viewer makes no new file: the reason stays instead.
+    freshdocument();
+    readonly = TRUE;
+    std::string other = dir + "/other.map";
+    autoload = TRUE;
+    snprintf(text, sizeof text, "%s", other.c_str());
+    startupload();
+    writewelcome();
+    readonly = FALSE;
+    EXPECT_EQ(std::string(statustext).rfind("ERROR: Cannot open '" + other + "'. No such file or directory", 0), 0u)
+        << statustext;
+    EXPECT_STREQ(currentfilename, "");
     freshdocument();
 }
 

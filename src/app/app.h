@@ -47,10 +47,14 @@ int commandinfo(int argc, char **argv);
 // or -1 when the video mode cannot be set; other failures exit with status 1.
 int initgraphics();
 // Loads the file named on the command line (in text), then empties text.
-// Later loads are the user's own and get their green notice again.
+// Later loads are the user's own and get their green notice again. In the
+// editor a name that names no file starts a new document under it ("New
+// file '%s'."). Then offers a newer recovery copy (offerrecovery).
 void startupload();
 // The welcome sentence of the editor or the viewer with the credit, into
-// statustext and oldstatustext (the first pointer motion restores it).
+// statustext and oldstatustext (the first pointer motion restores it);
+// after a start-up message (a failed load, a new file, a recovery copy
+// found) that message stays instead.
 void writewelcome();
 // Graphics start-up for the programs without a window of their own: SDL's
 // dummy video driver unless one is chosen, the data directory, initgraphics.

@@ -6,7 +6,9 @@
 #include "app/loop.h"
 #include "app/states.h"
 #include "doc/change.h"
+#include "doc/document.h"
 #include "io/mapfile.h"
+#include "io/recovery.h"
 #include "manip/drag.h"
 #include "panels/statusbar.h"
 #include "view/map.h"
@@ -35,7 +37,11 @@ void answerconfirm(int yes)
     dropdragsurfaces();
     changestate(S_NONE);
     if (yes) {
-        loadmap(confirmfile);
+        // The unsaved work was given up: its copy goes with it.
+        char old[TEXTLEN];
+        snprintf(old, sizeof old, "%s", currentfilename);
+        if (loadmap(confirmfile) == 0)
+            removerecovery(old);
     } else if (confirmaction == CONFIRM_LOAD) {
         setstatus("%s", "Aborted.");
     }

@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "app/livewatch.h"
 #include "app/loop.h"
+#include "doc/document.h"
+#include "io/recovery.h"
 #include "panels/statusbar.h"
 
 int SDL_main(int argc, char **argv)
@@ -26,10 +28,14 @@ int SDL_main(int argc, char **argv)
     // A long load or save shows its message at once.
     painthook = drawstatusbar;
     SDL_EnableUNICODE(1);
+    // The viewer neither writes nor removes recovery copies.
+    recoveryon = !readonly;
     startupload();
     writewelcome();
     startlive();
     drawscreen();
     runloop();
+    // A normal quit: what was not saved was given up.
+    removerecovery(currentfilename);
     return 0;
 }

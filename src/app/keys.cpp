@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/confirm.h"
+#include "app/keepcopy.h"
 #include "app/livewatch.h"
 #include "app/states.h"
 #include "doc/change.h"
@@ -689,6 +690,11 @@ void handlekey(const SDL_KeyboardEvent *k)
     keypress_t p = preparekey(&k->keysym);
     if (p.nochar)
         return;
+    if (recoveryoffer) {
+        if (p.c == 'r' && !p.ctrl && state == S_NONE && takerecoveryoffer())
+            return;
+        endrecoveryoffer();
+    }
     if (state == S_CONFIRMQUIT && confirmkey(p.c, p.k, p.ctrl))
         return;
     if (istextentrystate(state))

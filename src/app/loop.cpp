@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/confirm.h"
+#include "app/keepcopy.h"
 #include "app/keys.h"
 #include "app/livewatch.h"
 #include "app/mouse.h"
@@ -148,17 +149,36 @@ void dispatchevent()
     // One event is one user action: what it changed becomes one step.
     undocommit();
     redrawmarked();
+    keeprecovery(SDL_GetTicks());
+}
+
+// SDL_WaitEvent that gives up at tick `due`: FALSE when no event came by then.
+static int waituntil(Uint32 due)
+{
+    for (;;) {
+        if (SDL_PollEvent(&event))
+            return TRUE;
+        if ((Sint32)(SDL_GetTicks() - due) >= 0)
+            return FALSE;
+        SDL_Delay(10);
+    }
 }
 
 void looppass()
 {
     stepnotices(SDL_GetTicks());
     isevent = TRUE;
+    Uint32 due = recoverydue();
     if (infoflash || errorflash || searchflash) {
         isevent = SDL_PollEvent(&event) ? TRUE : FALSE;
         // Nothing to handle: sleep until the next notice step is due.
         if (!isevent)
             SDL_Delay(noticewait(SDL_GetTicks()));
+    } else if (due) {
+        // A recovery copy waits for its time: the wait ends then, event or not.
+        isevent = waituntil(due);
+        if (!isevent)
+            keeprecovery(SDL_GetTicks());
     } else {
         isevent = SDL_WaitEvent(&event) ? TRUE : FALSE;
     }

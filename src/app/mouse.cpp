@@ -1,6 +1,7 @@
 #include "app/mouse.h"
 
 #include "app/app.h"
+#include "app/keepcopy.h"
 #include "app/loop.h"
 #include "app/mapmouse.h"
 #include "app/panelmouse.h"
@@ -34,6 +35,7 @@ void handlepress(SDL_MouseButtonEvent *b)
 {
     // Mouse events carry no modifiers in SDL 1.2: read them as the press is handled.
     mod = SDL_GetModState();
+    endrecoveryoffer();
     quitpressed = state == S_CONFIRMQUIT;
     // The quit prompt covers the window: its answer is the release, wherever it lands.
     if (quitpressed)

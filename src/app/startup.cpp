@@ -1,14 +1,17 @@
 #include "app/app.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/loop.h"
+#include "app/keepcopy.h"
 #include "app/states.h"
 #include "doc/document.h"
 #include "doc/start.h"
@@ -351,14 +354,29 @@ int startcommandtool()
     return 0;
 }
 
+// Start-up left a message of its own (why the file did not load, a new
+// file, a recovery copy found), which the welcome must not replace.
+static int startnote = FALSE;
+
 void startupload()
 {
-    if (autoload) {
-        loadmap(text);
-        autoload = FALSE;
+    startnote = FALSE;
+    struct stat st;
+    if (autoload && !readonly && text[0] && stat(text, &st) < 0 && errno == ENOENT) {
+        // As editors do: the name is kept, and the first save creates it.
+        snprintf(currentfilename, sizeof currentfilename, "%s", text);
+        setstatus("New file '%s'.", currentfilename);
+        startnote = TRUE;
+    } else if (autoload && loadmap(text) != 0) {
+        startnote = TRUE;
     }
+    autoload = FALSE;
     text[0] = '\0';
     textpos = text;
+    updatewm();  // the caption names the file from the first frame on
+    offerrecovery();
+    if (recoveryoffer)
+        startnote = TRUE;
 }
 
 int commandinfo(int argc, char **argv)
@@ -398,7 +416,10 @@ int commandinfo(int argc, char **argv)
 
 void writewelcome()
 {
-    setstatus(readonly ? "Welcome to kelvane viewer v%s.  %s" : "Welcome to kelvane v%s.  %s", PROGVERSION, CREDIT);
+    if (!startnote)
+        setstatus(readonly ? "Welcome to kelvane viewer v%s.  %s" : "Welcome to kelvane v%s.  %s", PROGVERSION,
+                  CREDIT);
+    startnote = FALSE;
     snprintf(oldstatustext, sizeof oldstatustext, "%s", statustext);
 }
 

@@ -6,6 +6,7 @@
 #include "doc/document.h"
 
 int modified = FALSE;
+int changecount = 0;
 char statustext[TEXTLEN];
 char oldstatustext[TEXTLEN];
 SDL_Color statusbarcolour = {255, 255, 255, 0};
@@ -22,8 +23,11 @@ void (*touchhook)(int mapnum) = nullptr;
 void setmod(int tf)
 {
     modified = tf;
-    if (tf && changehook)
-        changehook();
+    if (tf) {
+        changecount++;
+        if (changehook)
+            changehook();
+    }
     fitmapextent();
     markredraw(R_LAYOUT | R_CAPTION);
 }

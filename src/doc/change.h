@@ -27,6 +27,7 @@
 #define I_RENAME 8     // a new map was made: the prompt for its name opens
 
 extern int modified;                 // unsaved changes; written only through setmod
+extern int changecount;              // setmod(TRUE) calls so far: tells one state of the document from the next
 extern char statustext[TEXTLEN];     // line on display; one trailing newline is dropped
 extern char oldstatustext[TEXTLEN];  // message saved while a pointer-over hint shows
 extern SDL_Color statusbarcolour;    // white at rest

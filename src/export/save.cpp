@@ -1,5 +1,6 @@
 #include "export/save.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/states.h"
@@ -48,8 +49,12 @@ int savemap(const char *name)
 {
     char filename[TEXTLEN];
     snprintf(filename, sizeof filename, "%s", name);
+    if (!filename[0])
+        return refusenoname();
     setstatus("Saving map...\n");
     paintstatus();
+    // A picture export that fails for a reason of its own names none.
+    errno = 0;
     switch (exportkind(filename)) {
     case EXPORT_BMP: return savepicture(filename, EXPORT_BMP);
     case EXPORT_PNG: return savepicture(filename, EXPORT_PNG);

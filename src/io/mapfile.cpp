@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "doc/change.h"
@@ -9,6 +10,7 @@
 #include "doc/grid.h"
 #include "doc/undo.h"
 #include "io/jsonform.h"
+#include "io/recovery.h"
 #include "io/safefile.h"
 
 int autoload = FALSE;
@@ -249,10 +251,33 @@ int writemapfile(FILE *f)
     return w->bad ? -1 : 0;
 }
 
+// The message of fmt with the file name, followed by the system's reason
+// `err` (none for 0) and a newline.
+static void failmessage(const char *fmt, const char *filename, int err)
+{
+    char msg[TEXTLEN];
+    snprintf(msg, sizeof msg, fmt, filename);
+    size_t n = strlen(msg);
+    if (n > 0 && msg[n - 1] == '\n')
+        msg[n - 1] = '\0';
+    seterror(255);
+    if (err)
+        setstatus("%s %s\n", msg, strerror(err));
+    else
+        setstatus("%s\n", msg);
+    markredraw(R_STATUS);
+}
+
 int failsave(const char *fmt, const char *filename)
 {
+    failmessage(fmt, filename, errno);
+    return -1;
+}
+
+int refusenoname()
+{
     seterror(255);
-    setstatus(fmt, filename);
+    setstatus("%s", "No file name given.");
     markredraw(R_STATUS);
     return -1;
 }
@@ -268,6 +293,9 @@ int savedocument(const char *filename)
     }
     if (commitsafe(&sf) < 0)
         return failsave("ERROR: Could not write '%s'.\n", filename);
+    // The work is in the file now: no copy of it is needed, under either name.
+    removerecovery(currentfilename);
+    removerecovery(filename);
     setmod(FALSE);
     undosaved();
     setinfo(255);
@@ -284,10 +312,11 @@ int loadmap(const char *name)
     snprintf(filename, sizeof filename, "%s", name);
     setstatus("Loading map...\n");
     paintstatus();
+    if (!filename[0])
+        return refusenoname();
     FILE *f = fopen(filename, "rb");
     if (!f) {
-        seterror(255);
-        setstatus("ERROR: Cannot open '%s'.\n", filename);
+        failmessage("ERROR: Cannot open '%s'.\n", filename, errno);
         return -1;
     }
     int ok = readdocfile(f, &count, version, reason);

@@ -38,8 +38,11 @@ extern int autoload;  // the load of the file named on the command line: no gree
 // replaced only when all was written. 0 on success, -1 on failure; leaves
 // its message in statustext.
 int savedocument(const char *name);
-// The red notice and message of a failed save: fmt with the file name; -1.
+// The red notice and message of a failed save: fmt with the file name, then
+// the system's reason from errno (e.g. "No such file or directory"); -1.
 int failsave(const char *fmt, const char *filename);
+// The red notice and "No file name given." of a save or load without a name; -1.
+int refusenoname();
 // Replaces the document with the map file `name`, in either form: all or nothing.
 // 0 on success, -1 when the file cannot be opened or is refused.
 int loadmap(const char *name);

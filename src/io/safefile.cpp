@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,8 +47,10 @@ int opensafe(safefile_t *sf, const char *filename)
     sf->f = nullptr;
     sf->tmpname[0] = sf->target[0] = '\0';
     sf->oldmode = 0666 & ~currentumask();
-    if (!filename[0])
+    if (!filename[0]) {
+        errno = ENOENT;
         return -1;  // names no file
+    }
     if (resolvetarget(filename, sf->target) < 0)
         return openinplace(sf, filename);  // a dangling link: create what it names
     struct stat st;
@@ -100,14 +103,18 @@ int commitsafe(safefile_t *sf)
         return bad ? -1 : 0;
     if (!bad && rename(sf->tmpname, sf->target) != 0)
         bad = 1;
-    if (bad)
+    if (bad) {
+        int why = errno;  // the failure's reason, not the clean-up's
         unlink(sf->tmpname);
+        errno = why;
+    }
     sf->tmpname[0] = '\0';
     return bad ? -1 : 0;
 }
 
 void abandonsafe(safefile_t *sf)
 {
+    int why = errno;  // the caller reports the failure that led here
     if (sf->f)
         fclose(sf->f);
     sf->f = nullptr;
@@ -115,4 +122,5 @@ void abandonsafe(safefile_t *sf)
     if (sf->tmpname[0])
         unlink(sf->tmpname);
     sf->tmpname[0] = '\0';
+    errno = why;
 }

@@ -25,5 +25,7 @@ int opensafe(safefile_t *sf, const char *filename);
 // Flushes and closes the stream and, when every write succeeded, renames the
 // temporary file over the target. 0, or -1 with the target left as it was.
 int commitsafe(safefile_t *sf);
-// Closes the stream and removes the temporary file; the target is untouched.
+// Every failure leaves its reason in errno.
+// Closes the stream and removes the temporary file; the target is untouched
+// (errno is kept).
 void abandonsafe(safefile_t *sf);

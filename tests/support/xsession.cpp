@@ -170,6 +170,8 @@ bool xsession::startprogram(const std::vector<std::string> &args, const std::str
         unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("KELVANEDIR", KELVANE_DATADIR, 1);
+        // Recovery copies stay in the session's own directory.
+        setenv("XDG_STATE_HOME", (dir + "/.state").c_str(), 1);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(path.c_str()));
         for (const std::string &a : args)
@@ -483,6 +485,32 @@ bool xsession::waitidle(int timeoutms)
         sleepms(1);
     }
     return false;
+}
+
+void xsession::killprogram(int signo)
+{
+    if (program <= 0)
+        return;
+    kill(program, signo);
+    waitexit();
+    // The server drops the window once it has seen the connection close.
+    long long until = nowms() + 5000;
+    Window root = DefaultRootWindow(dpy);
+    while (nowms() < until) {
+        Window r, parent, *kids = nullptr;
+        unsigned int n = 0;
+        bool left = false;
+        if (XQueryTree(dpy, root, &r, &parent, &kids, &n)) {
+            for (unsigned int i = 0; i < n; i++)
+                left = left || kids[i] == window;
+            if (kids)
+                XFree(kids);
+        }
+        if (!left)
+            break;
+        sleepms(20);
+    }
+    window = inner = 0;
 }
 
 void xsession::saveas(const std::string &name)

@@ -90,6 +90,9 @@ public:
     // Saves through the save prompt under `name`: the prompt opens holding
     // the current file name, which Ctrl + U clears.
     void saveas(const std::string &name);
+    // Ends the program with signal `signo` (SIGKILL: no clean-up of its own)
+    // and waits until it and its window are gone; startprogram may follow.
+    void killprogram(int signo);
     // The close button: a WM_DELETE_WINDOW message to the window.
     void closewindow();
 
