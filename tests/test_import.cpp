@@ -877,7 +877,7 @@ TEST_F(Import, TheProgramRefusesBadInputsAndArgumentsWritingNothing)
         {{fixture("campus-devices.csv"), "nosuch.csv", "out.map"}, 1,
          "kelvane-import: nosuch.csv: cannot open: No such file or directory\n"},
         {{"--into", "nosuch.map", fixture("campus-devices.csv"), "out.map"}, 1,
-         "kelvane-import: ERROR: Cannot open 'nosuch.map'.\n"},
+         "kelvane-import: ERROR: Cannot open 'nosuch.map'. No such file or directory\n"},
         {{"--types", "nosuch.types", fixture("campus-devices.csv"), "out.map"}, 1,
          "kelvane-import: nosuch.types: cannot open\n"},
         {{"--layout", "circo", fixture("campus-devices.csv"), "out.map"}, 2, ""},

@@ -2,7 +2,11 @@
 // events through the loop's dispatcher.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "app/loop.h"
 #include "doc/items.h"
+#include "doc/undo.h"
 #include "manip/linkdrag.h"
 #include "panels/frame.h"
 #include "panels/prompts.h"
@@ -338,7 +342,7 @@ TEST_F(LinkDrag, AMiddleReleaseOverThePanelsAddsNoPoint)
     EXPECT_EQ(m()->selecteditem, -1);
 }
 
-TEST_F(LinkDrag, DraggingALinksBodyChangesNoField)
+TEST_F(LinkDrag, DraggingALinksBodyMovesItsBendPoints)
 {
     twoobjects();
     addlink(0, 20, 15, 1, 25, 25, {{200, 300}});
@@ -348,11 +352,38 @@ TEST_F(LinkDrag, DraggingALinksBodyChangesNoField)
     EXPECT_EQ(status(), "Starting move of link #0...");
     motion(300, 300);
     release(400, 350);
+    // The point moved by the drag, (240, 143); the ends stay on their objects.
+    keep.point[0] = {440, 443};
     EXPECT_EQ(memcmp(&keep, &m()->olink[0], sizeof keep), 0);
     EXPECT_EQ(status(), "Link #0 moved to (400,350).");
     EXPECT_EQ(modified, TRUE);
-    click(160, 207);
+    click(280, 279);  // on the segment now running from (120, 115) to (440, 443)
     EXPECT_EQ(m()->selecteditem, 0);
     EXPECT_EQ(m()->selecteditemtype, T_LINK);
     EXPECT_EQ(status(), "Link #0 selected.");
+}
+
+TEST_F(LinkDrag, DraggingALinkWithoutBendPointsChangesNothingAndSaysSo)
+{
+    twoobjects();
+    addlink(0, 20, 15, 1, 25, 25);
+    link_t keep = m()->olink[0];
+    setmod(FALSE);
+    int steps = undocount();
+    press(220, 172);  // on the straight link from (120, 115) to (325, 225)
+    ASSERT_EQ(state, S_MOVELINK);
+    motion(300, 300);
+    release(300, 380);
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(memcmp(&keep, &m()->olink[0], sizeof keep), 0);
+    EXPECT_EQ(status(), "Nothing changed: link #0 has no bend points to move.");
+    EXPECT_EQ(modified, FALSE);
+    EXPECT_EQ(undocount(), steps);
+    // So the window closes without the question.
+    SDL_Event quit;
+    memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    sendevent(quit);
+    EXPECT_EQ(done, TRUE);
+    done = FALSE;
 }

@@ -34,6 +34,7 @@ protected:
         setenv("XDG_STATE_HOME", statedir.c_str(), 1);
         recoveryon = TRUE;
         recoveryms = 100000;
+        forgetrecovery();
     }
     void TearDown() override
     {
@@ -133,7 +134,8 @@ TEST_F(Recovery, NoCopyIsWrittenDuringADrag)
     recoveryms = 0;
     place(400, 200);
     std::string second = readall(copyof("unnamed"));
-    setmod(TRUE);  // a change pending when the drag begins
+    map[0].obj[0].x += 15;  // a change pending when the drag begins
+    setmod(TRUE);
     pressat(L, 410, 210);
     ASSERT_EQ(state, S_MOVEOBJ);
     moveto(500, 300, SDL_BUTTON(L));

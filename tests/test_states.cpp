@@ -77,12 +77,17 @@ TEST_F(States, ViewerAllowsOnlyNormalLoadAndQuitPrompt)
         int allowed = s == S_NONE || s == S_LOAD || s == S_CONFIRMQUIT;
         EXPECT_EQ(state, allowed ? s : S_NONE) << s;
     }
-    // A refused request still ends the load prompt, without a message of its own.
+    // A refused request still ends the load prompt, and says why in red.
     state = S_NONE;
     changestate(S_LOAD);
     setstatus("%s", "Load mode entered.");
     changestate(S_ADDOBJ);
     EXPECT_EQ(state, S_NONE);
+    EXPECT_STREQ(statustext, "The viewer shows maps; it cannot change them.");
+    EXPECT_EQ(errorflash, 255);
+    // The requests it allows say nothing of the kind.
+    changestate(S_LOAD);
+    changestate(S_NONE);
     EXPECT_STREQ(statustext, "Load mode entered.");
 }
 

@@ -501,7 +501,7 @@ TEST_F(Undo, ViewerHasNoUndo)
     statustext[0] = '\0';
     undolast();
     EXPECT_EQ(undocount(), 0);
-    EXPECT_STREQ(statustext, "");
+    EXPECT_STREQ(statustext, "The viewer shows maps; it cannot change them.");
     EXPECT_EQ(map[0].obj[0].x, x);
     readonly = FALSE;
 }
@@ -1020,7 +1020,7 @@ TEST_F(UndoDispatch, TheViewerHasNoUndo)
     for (const undokey &k : undokeys) {
         presskey(k);
         EXPECT_EQ(documentbytes(), after) << k.name;
-        EXPECT_STREQ(statustext, "Ready.") << k.name;
+        EXPECT_STREQ(statustext, "The viewer shows maps; it cannot change them.") << k.name;
         EXPECT_EQ(undocount(), 1) << k.name;
         EXPECT_EQ(redocount(), 0) << k.name;
     }

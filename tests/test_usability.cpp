@@ -203,3 +203,95 @@ TEST_F(Usability, WithoutADisplayNoTextModeDriverIsTaken)
     ASSERT_NE(at, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find('\n', at), r.output.size() - 1) << r.output;
 }
+
+TEST_F(Usability, TheViewerSaysWhyItRefusesAnEdit)
+{
+    const std::string refusal = "The viewer shows maps; it cannot change them.";
+    struct {
+        const char *what;
+        void (*act)();
+    } refused[] = {
+        {"a", [] { sendkey(SDLK_a, 'a'); }},
+        {"t", [] { sendkey(SDLK_t, 't'); }},
+        {"m", [] { sendkey(SDLK_m, 'm'); }},
+        {"s", [] { sendkey(SDLK_s, 's'); }},
+        {"ctrl+s", [] { sendkey(SDLK_s, 19, KMOD_LCTRL); }},
+        {"p", [] { sendkey(SDLK_p, 'p'); }},
+        {"u", [] { sendkey(SDLK_u, 'u'); }},
+        {"delete", [] { selectitem(T_OBJECT, 0); sendkey(SDLK_DELETE, 127); }},
+        {"]", [] { selectitem(T_OBJECT, 0); sendkey(SDLK_RIGHTBRACKET, ']'); }},
+        {"d without a child", [] { selectitem(T_OBJECT, 1); sendkey(SDLK_d, 'd'); }},
+        {"object button", [] { clickat(L, toolx(1), tooly(1)); }},
+        {"paste button", [] { clickat(L, toolx(4), tooly(4)); }},
+        {"colour button", [] { selectitem(T_LINK, 0); clickat(L, toolx(6), tooly(6)); }},
+        {"match button", [] { selectitem(T_OBJECT, 0); clickat(L, toolx(9), tooly(9)); }},
+        {"flow mode", [] { clickat(SDL_BUTTON_RIGHT, toolx(11), tooly(11)); }},
+        {"type change", [] { selectitem(T_OBJECT, 0); clickat(SDL_BUTTON_RIGHT, toolx(1), tooly(1)); }},
+        {"map name", [] { clickat(L, 850, mapnamey()); }},
+        {"link drawing", [] { pressat(SDL_BUTTON_MIDDLE, 110, 110); releaseat(SDL_BUTTON_MIDDLE, 310, 110); }},
+        {"resize", [] { pressat(SDL_BUTTON_RIGHT, 110, 110); releaseat(SDL_BUTTON_RIGHT, 150, 150); }},
+        {"drag", [] { pressat(L, 110, 110); moveto(200, 200, SDL_BUTTON(L)); releaseat(L, 200, 200); }},
+        {"bend point", [] { clickat(SDL_BUTTON_MIDDLE, 200, 100); }},  // on the link from corner to corner
+    };
+    for (auto &c : refused) {
+        freshnavigation();
+        putobject(0, 100, 100, 20, 20);
+        putobject(0, 300, 100, 20, 20);
+        putlink(0, 1);
+        readonly = TRUE;
+        drawscreen();
+        std::string before = documentbytes();
+        setstatus("%s", "-");
+        errorflash = 0;
+        c.act();
+        EXPECT_EQ(std::string(statustext), refusal) << c.what;
+        EXPECT_EQ(errorflash, 255) << c.what;
+        EXPECT_EQ(state, S_NONE) << c.what;
+        EXPECT_EQ(documentbytes(), before) << c.what;
+        readonly = FALSE;
+    }
+    // Browsing is no edit: selecting, the load prompt, scrolling say nothing of it.
+    freshnavigation();
+    putobject(0, 100, 100, 20, 20);
+    readonly = TRUE;
+    clickat(L, 110, 110);
+    EXPECT_EQ(std::string(statustext).rfind("Object #0 (", 0), 0u) << statustext;
+    sendkey(SDLK_HOME, 0);
+    sendkey(SDLK_l, 'l');
+    EXPECT_EQ(state, S_LOAD);
+    EXPECT_STREQ(statustext, "Load mode entered.");
+}
+
+TEST_F(Usability, ADragLetGoOutsideTheMapAreaIsAbandonedAndSaysSo)
+{
+    // The pointer leaves the window: SDL reports the release on the window's
+    // edge, over the status bar or the panels, where it acts on nothing.
+    struct {
+        const char *what;
+        int px, py;  // the press
+        int rx, ry;  // the release
+        int state;
+    } cases[] = {
+        {"object", 110, 110, 400, 599, S_MOVEOBJ},
+        {"object to the right", 110, 110, 899, 400, S_MOVEOBJ},
+        {"text", 305, 305, 10, 599, S_MOVETEXT},
+        {"link", 200, 100, 700, 599, S_MOVELINK},
+    };
+    for (auto &c : cases) {
+        freshnavigation();
+        putobject(0, 100, 100, 20, 20);
+        putobject(0, 300, 100, 20, 20);
+        putlink(0, 1);
+        puttext("label", 300, 300);
+        drawscreen();
+        std::string before = documentbytes();
+        pressat(L, c.px, c.py);
+        ASSERT_EQ(state, c.state) << c.what;
+        moveto(c.rx, c.ry, SDL_BUTTON(L));
+        releaseat(L, c.rx, c.ry);
+        EXPECT_EQ(state, S_NONE) << c.what;
+        EXPECT_STREQ(statustext, "Move abandoned.") << c.what;
+        EXPECT_EQ(documentbytes(), before) << c.what;
+        EXPECT_EQ(modified, FALSE) << c.what;
+    }
+}

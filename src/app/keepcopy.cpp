@@ -68,3 +68,11 @@ int takerecoveryoffer()
 }
 
 void endrecoveryoffer() { recoveryoffer = FALSE; }
+
+void forgetrecovery()
+{
+    written = FALSE;
+    lastwrite = 0;
+    writtenchange = changecount;
+    recoveryoffer = FALSE;
+}

@@ -22,3 +22,6 @@ void offerrecovery();
 int takerecoveryoffer();
 // Anything but r ends the offer.
 void endrecoveryoffer();
+// Forgets the copies written so far and the offer: the next change is
+// copied at once, as at start-up.
+void forgetrecovery();

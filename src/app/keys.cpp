@@ -442,6 +442,8 @@ static void cmddrill(const keypress_t &)
         // The viewer browses existing maps but makes no new ones.
         if (!readonly || child != -1)
             drillto(child);
+        else
+            refuseview();
     } else {
         seterror(255);
         setstatus("%s", "Cannot drill down - no object selected!");
@@ -464,8 +466,10 @@ static void cmdflows(const keypress_t &)
 static void cmdlive(const keypress_t &) { togglelive(); }
 static void cmdpaste(const keypress_t &)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     abandondrag();
     paste();
 }
@@ -557,8 +561,10 @@ static void cmdpagedown(const keypress_t &) { scrollobox(4); }
 
 static void cmddelete(const keypress_t &)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     abandondrag();
     map_t *m = cur();
     if (m->selecteditem == -1)
@@ -569,26 +575,20 @@ static void cmddelete(const keypress_t &)
         deletething(m->selecteditem, m->selecteditemtype);
 }
 static int tenth() { return cur()->numthings / 10; }
-static void cmdraise(const keypress_t &p)
+// Restacks by `amt` places, up or down; the viewer refuses.
+static void restack(int up, int amt)
 {
-    if (!readonly)
-        raiseselected(p.shift ? tenth() : 1);
+    if (readonly)
+        refuseview();
+    else if (up)
+        raiseselected(amt);
+    else
+        lowerselected(amt);
 }
-static void cmdlower(const keypress_t &p)
-{
-    if (!readonly)
-        lowerselected(p.shift ? tenth() : 1);
-}
-static void cmdlowerfast(const keypress_t &)
-{
-    if (!readonly)
-        lowerselected(tenth());
-}
-static void cmdraisefast(const keypress_t &)
-{
-    if (!readonly)
-        raiseselected(tenth());
-}
+static void cmdraise(const keypress_t &p) { restack(TRUE, p.shift ? tenth() : 1); }
+static void cmdlower(const keypress_t &p) { restack(FALSE, p.shift ? tenth() : 1); }
+static void cmdlowerfast(const keypress_t &) { restack(FALSE, tenth()); }
+static void cmdraisefast(const keypress_t &) { restack(TRUE, tenth()); }
 static void cmdprops(const keypress_t &)
 {
     if (isdragstate(state))

@@ -152,7 +152,9 @@ void mappress(const SDL_MouseButtonEvent *b, int mx, int my)
         centreview(mx, my);
     } else if ((left && ctrl()) || b->button == SDL_BUTTON_MIDDLE) {
         int o = objat(mx, my);
-        if (o != -1 && !readonly) {
+        if (o != -1 && readonly) {
+            refuseview();
+        } else if (o != -1) {
             cur()->curobj = o;
             startlink(mx, my);
         }
@@ -161,7 +163,10 @@ void mappress(const SDL_MouseButtonEvent *b, int mx, int my)
     } else if (ctrl() && (b->button == SDL_BUTTON_WHEELUP || b->button == SDL_BUTTON_WHEELDOWN)) {
         zoomstep(b->button == SDL_BUTTON_WHEELUP ? 1 : -1, b->x, b->y);
     } else if (readonly) {
-        return;
+        // What a resize or a restacking would have started.
+        int wheel = b->button == SDL_BUTTON_WHEELUP || b->button == SDL_BUTTON_WHEELDOWN;
+        if (wheel ? cur()->selecteditem != -1 : b->button == SDL_BUTTON_RIGHT && thingat(mx, my) != -1)
+            refuseview();
     } else if (b->button == SDL_BUTTON_RIGHT) {
         pressright(mx, my);
     } else if (b->button == SDL_BUTTON_WHEELUP || b->button == SDL_BUTTON_WHEELDOWN) {
@@ -203,12 +208,11 @@ static void doubleclickat(int mx, int my)
         m->selecteditem = -1;
         endmode();
         markredraw(R_MAP);
-    } else if (!readonly) {
-        int t = textat(mx, my);
-        if (t != -1) {
-            endmode();
-            startedittext(t);
-        }
+    } else if (textat(mx, my) != -1 && readonly) {
+        refuseview();
+    } else if (textat(mx, my) != -1) {
+        endmode();
+        startedittext(textat(mx, my));
     }
 }
 
@@ -236,6 +240,9 @@ static void releasenone(int mx, int my)
     viewpick.type = T_NONE;
     // A double click that drilled into another map leaves the pick behind:
     // its item number means nothing there.
+    // A press on an item let go elsewhere: a drag, which the viewer refuses.
+    if (readonly && p.type != T_NONE && (p.mx != mx || p.my != my) && p.onmap == curmap)
+        refuseview();
     if (readonly && p.type != T_NONE && p.mx == mx && p.my == my && p.onmap == curmap) {
         int valid = p.type == T_OBJECT ? validobj(p.id) : p.type == T_LINK ? validlink(p.id) : validtext(p.id);
         if (valid) {
@@ -271,9 +278,12 @@ static void releasemovelink(int mx, int my)
         selectitem(m->curlink, T_LINK);
         return;
     }
-    endlinkmove(mx, my);
+    int moved = endlinkmove(mx, my);
     changestate(S_NONE);
-    setstatus("Link #%d moved to (%d,%d).\n", m->curlink, mx, my);
+    if (moved)
+        setstatus("Link #%d moved to (%d,%d).\n", m->curlink, mx, my);
+    else
+        setstatus("Nothing changed: link #%d has no bend points to move.\n", m->curlink);
     markredraw(R_MAP);
 }
 
@@ -515,7 +525,10 @@ void mapmrelease(int x, int y, int mx, int my)
             drawstatusbar();
             changestate(S_NONE);
         }
-    } else if (state == S_NONE && onmap && !readonly) {
+    } else if (state == S_NONE && onmap && readonly) {
+        if (getlinkat(mx, my) != -1)
+            refuseview();
+    } else if (state == S_NONE && onmap) {
         int l = getlinkat(mx, my);
         if (l != -1) {
             addlinkpoint(l, mx, my);

@@ -144,7 +144,11 @@ static void refuse(const char *msg)
 
 static void startmatch(int newstate)
 {
-    if (readonly || !(isselected(T_OBJECT) || isselected(T_TEXT)))
+    if (readonly) {
+        refuseview();
+        return;
+    }
+    if (!(isselected(T_OBJECT) || isselected(T_TEXT)))
         return;
     matchtype = cur()->selecteditemtype;
     changestate(newstate);
@@ -202,8 +206,10 @@ static void ldrill(int)
 
 static void lmaplink(int)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     if (!isselected(T_OBJECT)) {
         refuse("Cannot create map link - no object selected!");
         return;
@@ -223,6 +229,10 @@ static void lsave(int) { openprompt(S_SAVE); }
 
 static void rchangetype(int)
 {
+    if (readonly) {
+        refuseview();
+        return;
+    }
     if (!isselected(T_OBJECT)) {
         refuse("Must select an object to change the type of first!");
         return;
@@ -232,7 +242,11 @@ static void rchangetype(int)
 
 static void redittext(int)
 {
-    if (state != S_NONE || readonly)
+    if (readonly) {
+        refuseview();
+        return;
+    }
+    if (state != S_NONE)
         return;
     if (!isselected(T_TEXT)) {
         refuse("Cannot edit text - no text item selected!");
@@ -247,8 +261,10 @@ static void rfillchart(int) { changestate(S_PICKFILLCOL); }
 
 static void rlinedefault(int band)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     if (band == BAND_THICKNESS)
         changelinethickness(1);
     else if (band == BAND_STYLE)
@@ -261,8 +277,10 @@ static void rmatchy(int) { startmatch(S_MATCHY); }
 
 static void rflows(int)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     // Saved only on entering the mode, so that leaving it restores the display.
     if (state != S_FLOWS)
         oldshowflows = showflows;
@@ -393,8 +411,10 @@ static void oboxrelease(int x, int y)
 
 static void renameprompt()
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     startprompt(S_RENAMEMAP);
 }
 
@@ -430,9 +450,14 @@ static void childrelease(int y)
 
 void panellrelease(int x, int y)
 {
-    // A drag let go over the panels ends without being applied.
-    if (isdragstate(state))
+    // A drag let go over the panels (or outside the window, whose edge the
+    // pointer stays on) ends without being applied, and says so.
+    if (isdragstate(state)) {
+        const char *msg = abandonedmessage(state);
         abandondrag();
+        setstatus("%s", msg);
+        markredraw(R_STATUS);
+    }
     if (isonobox(x, y))
         oboxrelease(x, y);
     else if (isongoback(x, y))

@@ -74,9 +74,15 @@ static int allowedinviewer(int s)
 
 void changestate(int newstate)
 {
-    int oldstate = state;
-    if (newstate < 0 || newstate >= NUMSTATES || (readonly && !allowedinviewer(newstate)))
+    int oldstate = state, refused = FALSE;
+    if (newstate < 0 || newstate >= NUMSTATES) {
         newstate = S_NONE;
+    } else if (readonly && !allowedinviewer(newstate)) {
+        newstate = S_NONE;
+        refused = TRUE;
+    }
+    if (refused)
+        refuseview();
     if (newstate == oldstate)
         return;
     if (oldstate == S_FLOWS)

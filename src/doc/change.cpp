@@ -32,6 +32,14 @@ void setmod(int tf)
     markredraw(R_LAYOUT | R_CAPTION);
 }
 
+int refuseview()
+{
+    seterror(255);
+    setstatus("%s", "The viewer shows maps; it cannot change them.");
+    markredraw(R_STATUS);
+    return -1;
+}
+
 void setstatus(const char *fmt, ...)
 {
     va_list ap;

@@ -48,6 +48,9 @@ void setstatus(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void seterror(int errnum);
 // Starts a green notice of strength infonum; cancels a red one.
 void setinfo(int infonum);
+// The red notice and "The viewer shows maps; it cannot change them." for
+// an edit the viewer refuses; -1.
+int refuseview();
 // Adds R_ bits to what the loop draws.
 void markredraw(int what);
 // Adds I_ bits to invalid and calls invalidhook when one is installed.

@@ -173,8 +173,10 @@ static void pasteobject()
 
 void paste()
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     invalidate(I_DRAG);
     int valid = copymap >= 0 && copymap < nummaps && copymap < MAXMAPS;
     switch (copytype) {

@@ -106,8 +106,10 @@ static void scrollchildren(int amt)
 static void createchild()
 {
     map_t *m = &map[curmap];
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     if (m->selecteditemtype != T_OBJECT || m->selecteditem < 0 || m->selecteditem >= m->numobjects) {
         refuse("Cannot drill down - no object selected!");
         return;

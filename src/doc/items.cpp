@@ -411,8 +411,10 @@ void takefgcol(SDL_Color col)
 
 void applyfgcol()
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     map_t *m = &map[curmap];
     int sel = m->selecteditem;
     SDL_Color *c;
@@ -438,8 +440,10 @@ void applyfgcol()
 
 void applyfillcol()
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     map_t *m = &map[curmap];
     if (!isselected(T_OBJECT)) {
         seterror(255);

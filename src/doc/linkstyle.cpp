@@ -155,8 +155,10 @@ void deleteselectedpoint()
 
 void applylinkdefault(int part)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     map_t *m = &map[curmap];
     if (!isselected(T_LINK)) {
         seterror(255);
@@ -175,4 +177,20 @@ void applylinkdefault(int part)
     *st = arrow << 16 | pattern << 8 | thick;
     setmod(TRUE);
     markredraw(R_MAP | R_STATUS);
+}
+
+int movelinkpoints(int linkid, int dx, int dy)
+{
+    map_t *m = &map[curmap];
+    if (linkid < 0 || linkid >= m->numlinks || linkid >= MAXLINKS || (dx == 0 && dy == 0))
+        return 0;
+    link_t *l = &m->olink[linkid];
+    int n = l->npoints < 0 ? 0 : l->npoints > MAXLINKPOINTS ? MAXLINKPOINTS : l->npoints;
+    for (int i = 0; i < n; i++) {
+        l->point[i].x = clampint((long long)l->point[i].x + dx);
+        l->point[i].y = clampint((long long)l->point[i].y + dy);
+    }
+    if (n > 0)
+        setmod(TRUE);
+    return n;
 }

@@ -39,3 +39,8 @@ void deleteselectedpoint();
 // The selected link takes the default of one part of its style (thickness,
 // pattern or arrowheads); a red notice when no link is selected.
 void applylinkdefault(int part);
+// Moves every bend point of link `linkid` of the current map by (dx, dy)
+// map pixels, held in the int range; the ends stay on their objects. The
+// number of points moved: 0 (nothing changed, the document is not marked)
+// for a link without bend points, an invalid link or a zero move.
+int movelinkpoints(int linkid, int dx, int dy);

@@ -780,8 +780,10 @@ int redostep(char *label) { return move(redos, &numredo, undos, &numundo, label)
 
 static void undoorredo(int redo)
 {
-    if (readonly)
+    if (readonly) {
+        refuseview();
         return;
+    }
     // Modes that act on the selection or show a chart or the quit prompt end
     // with it, and nothing a drag left behind outlives them.
     invalidate(I_DRAG | I_STATE);

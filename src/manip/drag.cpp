@@ -26,6 +26,19 @@ int isdragstate(int s)
     }
 }
 
+const char *abandonedmessage(int s)
+{
+    switch (s) {
+    case S_MOVEOBJ: case S_MOVELINK: case S_MOVELINKSRC: case S_MOVELINKDST: case S_MOVETEXT:
+    case S_MOVELINKPOINT:
+        return "Move abandoned.";
+    case S_RESIZEOBJ: case S_RESIZETEXT: return "Resize abandoned.";
+    case S_DRAWLINK: return "Link abandoned.";
+    case S_XSCROLL: case S_YSCROLL: return "Scrolling abandoned.";
+    default: return nullptr;
+    }
+}
+
 void putbackbg()
 {
     if (!bg || !screen)

@@ -17,6 +17,9 @@ int isdragstate(int s);
 // match modes (17-19) and the rename prompt (16) too; nothing in other states.
 // Call it before anything that deletes, renumbers or replaces items or maps.
 void abandondrag();
+// What the status bar says of a drag of state `s` given up before its end
+// ("Move abandoned."), or null for a state that is no drag.
+const char *abandonedmessage(int s);
 // Frees whatever a drag left behind (bg, shadow, linebg) without touching
 // the window; for a state that replaced a drag without ending it.
 void dropdragsurfaces();

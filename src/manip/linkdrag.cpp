@@ -8,6 +8,7 @@
 #include "doc/document.h"
 #include "doc/geometry.h"
 #include "doc/items.h"
+#include "doc/linkstyle.h"
 #include "panels/frame.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
@@ -151,10 +152,13 @@ void startlinkmove(int x, int y)
     drawstatusbar();
 }
 
-void endlinkmove(int, int)
+int endlinkmove(int x, int y)
 {
-    if (draggedlink())
-        setmod(TRUE);
+    if (!draggedlink())
+        return 0;
+    // The press was kept in window coordinates.
+    long long dx = (long long)x - screenx - startx, dy = (long long)y - screeny - starty;
+    return movelinkpoints(map[curmap].curlink, clampint(dx), clampint(dy));
 }
 
 static void startendmove(int x, int y, int newstate, const char *end)

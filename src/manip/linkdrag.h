@@ -17,9 +17,10 @@ int endlink(int x, int y);
 // Removes the rubber band, if any, and frees it.
 void removelinkshadow();
 // Whole-link drag: (x, y) map coordinates; the start is kept in window
-// coordinates. The end changes no field.
+// coordinates. The end moves the link's bend points with the pointer and
+// returns how many moved (0: nothing changed, nothing is marked).
 void startlinkmove(int x, int y);
-void endlinkmove(int x, int y);
+int endlinkmove(int x, int y);
 // Dragging an end of the selected link curlink onto an object; map
 // coordinates. The end re-attaches at the release point's place in the
 // object under it, or is left as it was over empty map.
