@@ -351,6 +351,9 @@ TEST_F(Hierarchy, ClearingEmptiesTheWholeDocument)
     holdshift(true);
     clickat(L, toolx(15), tooly(15));
     holdshift(false);
+    // The changes are not saved: the yes/no box asks first.
+    ASSERT_EQ(state, S_CONFIRMQUIT);
+    sendkey(SDLK_y, 'y');
     EXPECT_EQ(nummaps, 1);
     EXPECT_EQ(curmap, 0);
     EXPECT_EQ(map[0].numobjects, 0);

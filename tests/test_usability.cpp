@@ -10,9 +10,11 @@
 #include <SDL_ttf.h>
 
 #include "app/app.h"
+#include "app/loop.h"
 #include "app/states.h"
 #include "doc/copypaste.h"
 #include "doc/document.h"
+#include "doc/undo.h"
 #include "io/mapfile.h"
 #include "panels/prompts.h"
 #include "panels/statusbar.h"
@@ -294,4 +296,59 @@ TEST_F(Usability, ADragLetGoOutsideTheMapAreaIsAbandonedAndSaysSo)
         EXPECT_EQ(documentbytes(), before) << c.what;
         EXPECT_EQ(modified, FALSE) << c.what;
     }
+}
+
+TEST_F(Usability, ANewProjectOverUnsavedChangesAsksFirst)
+{
+    addmaps(2);
+    putobject(0, 100, 100, 20, 20);
+    setmod(TRUE);
+    holdshift(true);
+    clickat(L, toolx(15), tooly(15));
+    holdshift(false);
+    ASSERT_EQ(state, S_CONFIRMQUIT);
+    EXPECT_STREQ(text, "Changes not saved - really delete all maps?");
+    EXPECT_EQ(nummaps, 3);
+    sendkey(SDLK_n, 'n');
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(nummaps, 3);
+    EXPECT_EQ(map[0].numobjects, 1);
+    EXPECT_EQ(done, FALSE);
+    holdshift(true);
+    clickat(L, toolx(15), tooly(15));
+    holdshift(false);
+    sendkey(SDLK_y, 'y');
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(done, FALSE);
+    EXPECT_EQ(nummaps, 1);
+    EXPECT_EQ(map[0].numobjects, 0);
+    EXPECT_STREQ(statustext, "All maps cleared.");
+    // Nothing unsaved: no question.
+    setmod(FALSE);
+    addmaps(1);
+    holdshift(true);
+    clickat(L, toolx(15), tooly(15));
+    holdshift(false);
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(nummaps, 1);
+}
+
+TEST_F(Usability, AMoveTheGridPutsBackChangesNothingAndSaysSo)
+{
+    grid = TRUE;
+    gridsize = 15;
+    putobject(0, 90, 90, 20, 20);
+    setmod(FALSE);
+    int steps = undocount();
+    pressat(L, 100, 100);
+    ASSERT_EQ(state, S_MOVEOBJ);
+    moveto(104, 103, SDL_BUTTON(L));
+    releaseat(L, 104, 103);  // 94, 93 snap back to 90, 90
+    EXPECT_EQ(state, S_NONE);
+    EXPECT_EQ(map[0].obj[0].x, 90);
+    EXPECT_EQ(map[0].obj[0].y, 90);
+    EXPECT_STREQ(statustext, "Nothing changed: object #0 snaps back to its place.");
+    EXPECT_EQ(modified, FALSE);
+    EXPECT_EQ(undocount(), steps);
+    grid = FALSE;
 }

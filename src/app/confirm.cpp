@@ -7,6 +7,7 @@
 #include "app/states.h"
 #include "doc/change.h"
 #include "doc/document.h"
+#include "doc/hierarchy.h"
 #include "io/mapfile.h"
 #include "io/recovery.h"
 #include "manip/drag.h"
@@ -40,8 +41,12 @@ void answerconfirm(int yes)
         // The unsaved work was given up: its copy goes with it.
         char old[TEXTLEN];
         snprintf(old, sizeof old, "%s", currentfilename);
-        if (loadmap(confirmfile) == 0)
+        if (confirmaction == CONFIRM_CLEAR) {
+            clearallmaps(TRUE);
             removerecovery(old);
+        } else if (loadmap(confirmfile) == 0) {
+            removerecovery(old);
+        }
     } else if (confirmaction == CONFIRM_LOAD) {
         setstatus("%s", "Aborted.");
     }
@@ -61,6 +66,15 @@ int confirmkey(int c, int k, int ctrl)
         return TRUE;
     }
     return FALSE;
+}
+
+void requestclear(int shift)
+{
+    if (shift && modified && !readonly) {
+        askconfirm(CONFIRM_CLEAR, "Changes not saved - really delete all maps?", nullptr);
+        return;
+    }
+    clearallmaps(shift);
 }
 
 void requestload(const char *file)

@@ -4,7 +4,7 @@
 
 #include "doc/records.h"
 
-enum { CONFIRM_QUIT = 0, CONFIRM_LOAD };
+enum { CONFIRM_QUIT = 0, CONFIRM_LOAD, CONFIRM_CLEAR };
 
 extern int confirmaction;             // what a yes does: CONFIRM_QUIT or CONFIRM_LOAD
 extern char confirmfile[TEXTLEN];     // the file a confirmed load reads
@@ -20,3 +20,6 @@ void answerconfirm(int yes);
 int confirmkey(int c, int k, int ctrl);
 // Loads `file` over the document, asking first when it has unsaved changes.
 void requestload(const char *file);
+// The toolbox's new project (Shift held: `shift`), asking first when the
+// document has unsaved changes.
+void requestclear(int shift);

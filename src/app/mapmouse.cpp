@@ -265,8 +265,11 @@ static void releasemoveobj(int mx, int my)
         selectitem(m->curobj, T_OBJECT);
         return;
     }
-    if (endobjmove(mx, my) == 0)
+    int moved = endobjmove(mx, my);
+    if (moved == 0)
         setstatus("Object #%d moved to (%d,%d).\n", m->curobj, mx, my);
+    else if (moved == 1)
+        setstatus("Nothing changed: object #%d snaps back to its place.\n", m->curobj);
     changestate(S_NONE);
     markredraw(R_MAP);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/confirm.h"
 #include "app/keys.h"
 #include "app/loop.h"
 #include "app/states.h"
@@ -221,7 +222,7 @@ static void lmaplink(int)
 }
 
 static void ldeletemap(int) { deletecurrentmap(mod & KMOD_SHIFT ? TRUE : FALSE); }
-static void lclear(int) { clearallmaps(mod & KMOD_SHIFT ? TRUE : FALSE); }
+static void lclear(int) { requestclear(mod & KMOD_SHIFT ? TRUE : FALSE); }
 static void lload(int) { openprompt(S_LOAD); }
 static void lsave(int) { openprompt(S_SAVE); }
 

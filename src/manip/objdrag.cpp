@@ -104,8 +104,11 @@ int endobjmove(int x, int y)
     long long nx = (long long)o->x + ((long long)x - startx), ny = (long long)o->y + ((long long)y - starty);
     if (nx <= 0 || ny <= 0)
         return -1;
-    o->x = snap(clampint(nx));
-    o->y = snap(clampint(ny));
+    int sx = snap(clampint(nx)), sy = snap(clampint(ny));
+    if (sx == o->x && sy == o->y)
+        return 1;
+    o->x = sx;
+    o->y = sy;
     setmod(TRUE);
     return 0;
 }

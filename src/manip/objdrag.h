@@ -11,7 +11,8 @@ void startobjmove(int x, int y);
 // Moves the shadow to the pointer (x, y), window coordinates.
 void updatemoveshadow(int x, int y);
 // Drops curobj; (x, y) the release point, map coordinates. 0 moved, -1
-// refused (corner at x <= 0 or y <= 0, or no such object).
+// refused (corner at x <= 0 or y <= 0, or no such object), 1 when the
+// grid puts it back where it was (nothing changed, nothing is marked).
 int endobjmove(int x, int y);
 // Begins resizing curobj; (x, y) the press point, map coordinates. State 2.
 void startresize(int x, int y);
