@@ -83,7 +83,7 @@ clean:
 # FUZZTIME seconds on the seed corpus and what it found before. A finding
 # stops make and leaves its input in $(FUZZBUILD)/.
 .PHONY: fuzz
-FUZZERS := mapfile deffile inventory
+FUZZERS := mapfile deffile inventory statusfile
 fuzz: deps
 	test -f $(FUZZBUILD)/Makefile || CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_FUZZ=ON >/dev/null
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target $(addprefix kelvane-fuzz-,$(FUZZERS))

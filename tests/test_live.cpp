@@ -159,6 +159,7 @@ const badcase_t badcases[] = {
     {"TimeNotNumber", R"({"time": "noon"})", "time is not a number of seconds"},
     {"NegativeStale", R"({"stale": -5})", "stale is not a number of seconds"},
     {"TooDeep", std::string(40, '[') + std::string(40, ']'), "nested deeper than 32 levels"},
+    {"NumberBeyondDouble", R"({"time": 1E400})", "a number out of range"},
 };
 
 class MalformedStatusFile : public ::testing::TestWithParam<badcase_t> {};

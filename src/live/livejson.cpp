@@ -47,6 +47,10 @@ static int parsejson(const char *t, size_t len, json *j, char *err, size_t errle
     } catch (const json::parse_error &e) {
         snprintf(err, errlen, "byte %zu: not valid JSON", e.byte);
         return FALSE;
+    } catch (const json::exception &) {
+        // A number beyond the double range is refused as the parser reads it.
+        snprintf(err, errlen, "%s", "a number out of range");
+        return FALSE;
     }
     return TRUE;
 }
