@@ -465,7 +465,7 @@ TEST(LiveExport, PngShowsLoadColoursAndRings)
     ASSERT_EQ(r.status, 0) << r.errors;
     rgbimage_t img;
     ASSERT_TRUE(readpng(dir + "/out.png", &img));
-    // core (120, 120) to edge (420, 120), three pixels thick from y 120:
+    // core (120, 120) to edge (420, 120), two pixels thick from y 120:
     // out of core 0.8 on the first half, 0.3 coming back on the second.
     struct {
         int x, y;
@@ -532,9 +532,9 @@ TEST(LiveExport, SvgAndSiteCarryTheOverlay)
     runresult r = runprogram(programpath("kelvane-export"), {"--live", "status.json", mapfile, "out.svg"}, dir, {});
     ASSERT_EQ(r.status, 0) << r.errors;
     std::string svg = readall(dir + "/out.svg");
-    EXPECT_NE(svg.find("x1=\"120\" y1=\"120\" x2=\"270\" y2=\"120\" style=\"stroke:rgb(255,120,0);stroke-width:3"),
+    EXPECT_NE(svg.find("x1=\"120\" y1=\"120\" x2=\"270\" y2=\"120\" style=\"stroke:rgb(255,120,0);stroke-width:2"),
               std::string::npos);
-    EXPECT_NE(svg.find("x1=\"270\" y1=\"120\" x2=\"420\" y2=\"120\" style=\"stroke:rgb(0,200,0);stroke-width:3"),
+    EXPECT_NE(svg.find("x1=\"270\" y1=\"120\" x2=\"420\" y2=\"120\" style=\"stroke:rgb(0,200,0);stroke-width:2"),
               std::string::npos);
     EXPECT_NE(svg.find("<ellipse cx=\"120\" cy=\"320\" rx=\"24\" ry=\"24\" style=\"fill:none;stroke:rgb(255,0,0)"),
               std::string::npos);

@@ -93,10 +93,10 @@ void drawlivering(SDL_Surface *dest, int index)
     // The icon's box at the level; the gap and the pen keep their size on screen.
     long long rx = zoomed(o->w) / 2 + RINGGAP, ry = zoomed(o->h) / 2 + RINGGAP;
     long long cx = viewx((long long)o->x + o->w / 2), cy = viewy((long long)o->y + o->h / 2);
-    long long reach = (rx > ry ? rx : ry) + LIVEPEN;
+    long long reach = (rx > ry ? rx : ry) + RINGPEN;
     if (cx + reach < 0 || cy + reach < 0 || cx - reach >= dest->w || cy - reach >= dest->h || reach > 1000000)
         return;
-    for (int i = 0; i < LIVEPEN; i++)
+    for (int i = 0; i < RINGPEN; i++)
         drawellipse(dest, (int)cx, (int)cy, (int)rx + i, (int)ry + i, c);
 }
 
@@ -184,8 +184,8 @@ static void svgrings()
         fprintf(svgfile,
                 "<ellipse cx=\"%lld\" cy=\"%lld\" rx=\"%d\" ry=\"%d\" "
                 "style=\"fill:none;stroke:rgb(%d,%d,%d);stroke-width:%d;\"/>\n",
-                (long long)o->x + o->w / 2, (long long)o->y + o->h / 2, o->w / 2 + RINGGAP + LIVEPEN / 2,
-                o->h / 2 + RINGGAP + LIVEPEN / 2, c.r, c.g, c.b, LIVEPEN);
+                (long long)o->x + o->w / 2, (long long)o->y + o->h / 2, o->w / 2 + RINGGAP + RINGPEN / 2,
+                o->h / 2 + RINGGAP + RINGPEN / 2, c.r, c.g, c.b, RINGPEN);
     }
 }
 

@@ -9,7 +9,8 @@
 #include "doc/records.h"
 
 #define NUMLOADBANDS 6
-#define LIVEPEN 3  // least thickness of a link drawn with live data, and the ring's width
+#define LIVEPEN 2  // least thickness of a link drawn with live data
+#define RINGPEN 3  // the width of a device's ring
 
 extern const SDL_Color loadcolour[NUMLOADBANDS];  // idle .. over 100 %
 extern const SDL_Color downcolour;                // down links: red
