@@ -500,14 +500,14 @@ TEST(LiveExport, ScaleTwoDrawsTheOverlayTwiceAsLarge)
     ASSERT_EQ(r.status, 0) << r.errors;
     rgbimage_t img;
     ASSERT_TRUE(readpng(dir + "/out.png", &img));
-    // core's centre is (240, 240) now and the link six pixels thick from
+    // core's centre is (240, 240) now and the link four pixels thick from
     // y 240; the ring keeps its gap of 3 and its pen of 3 pixels: 43 .. 45
     // from the centre (dead's below it, at (240, 640)).
     struct {
         int x, y;
         SDL_Color c;
     } pixels[] = {
-        {390, 242, orange}, {530, 243, orange}, {550, 242, green200}, {690, 245, green200},
+        {390, 242, orange}, {530, 243, orange}, {550, 242, green200}, {690, 243, green200},
         {240, 196, green200}, {840, 196, amber}, {240, 684, red},
     };
     for (const auto &p : pixels)
