@@ -9,8 +9,11 @@
 
 #include "app/app.h"
 #include "doc/document.h"
+#include "library/deffile.h"
 #include "library/vector.h"
 #include "raster/raster.h"
+#include "view/link.h"
+#include "view/text.h"
 #include "test_raster_pixels.h"
 
 namespace {
@@ -220,6 +223,8 @@ SDL_Surface *surfaceof(int bpp, int w, int h)
 class VectorSame : public ::testing::Test {
 protected:
     void SetUp() override { freshdocument(); }
+    // The tests that make up images leave only theirs in the library.
+    void TearDown() override { readobjects(); }
 };
 
 }  // namespace
@@ -227,8 +232,12 @@ protected:
 TEST_F(VectorSame, ImagesAsIfEveryPrimitiveHadItsOwnScratchSurface)
 {
     rng_t r{12345};
+    long was = runformpixels;
+    // Once on scratch surfaces, once from the run form of every image.
+    for (long threshold : {was, 0L})
     for (int bpp : {16, 32})
         for (int round = 0; round < 150; round++) {
+            runformpixels = threshold;
             vectorimg_t img = randomimage(r);
             int w = 5 + r(50), h = 5 + r(50), x = r(60) - 20, y = r(50) - 20;
             SDL_Color ofg = pick(r), obg = pick(r);
@@ -245,17 +254,22 @@ TEST_F(VectorSame, ImagesAsIfEveryPrimitiveHadItsOwnScratchSurface)
             }
             drawvector(a, &img, x, y, w, h, fg, bgo);
             plainvector(b, &img, x, y, w, h, fg, bgo);
-            EXPECT_EQ(differing(a, b), 0) << "round " << round << " at " << bpp << " bits";
+            EXPECT_EQ(differing(a, b), 0) << "round " << round << " at " << bpp << " bits, run form from "
+                                          << threshold;
             SDL_FreeSurface(a);
             SDL_FreeSurface(b);
         }
+    runformpixels = was;
 }
 
 TEST_F(VectorSame, ObjectsAsIfDrawnThroughASurfaceOfTheirOwn)
 {
     rng_t r{777};
+    long was = runformpixels;
+    for (long threshold : {was, 0L})
     for (int bpp : {16, 32})
         for (int round = 0; round < 150; round++) {
+            runformpixels = threshold;
             objtype[0].vimg = randomimage(r);
             numobjtypes = 1;
             map[curmap].bgcol = palette[r(sizeof palette / sizeof palette[0])];
@@ -278,7 +292,7 @@ TEST_F(VectorSame, ObjectsAsIfDrawnThroughASurfaceOfTheirOwn)
             SDL_LockSurface(a);
             SDL_LockSurface(b);
             EXPECT_EQ(differing(a, b), 0) << "round " << round << " at " << bpp << " bits, double buffer "
-                                          << doublebuffer;
+                                          << doublebuffer << ", run form from " << threshold;
             if (!doublebuffer) {
                 EXPECT_EQ(a->format->colorkey, b->format->colorkey);
             }
@@ -287,6 +301,99 @@ TEST_F(VectorSame, ObjectsAsIfDrawnThroughASurfaceOfTheirOwn)
             SDL_FreeSurface(a);
             SDL_FreeSurface(b);
         }
+    runformpixels = was;
+}
+
+// The library's icons at 300 x 200, drawn from their runs and on a surface
+// of their own, with the view showing them whole or clipping them on each
+// side, with and without a fill and with the map background as fill.
+struct runcase_t {
+    int x, y;              // the object's corner on the 120 x 90 view
+    int clip;              // the view's clip rectangle is its inner part only
+    int fill;              // 0 none, 1 orange, 2 the map background
+};
+
+const runcase_t runcases[] = {
+    {-100, -50, 0, 0},     // the view inside the object
+    {-100, -50, 0, 1},
+    {-100, -50, 1, 2},
+    {-250, -150, 0, 1},    // its bottom-right corner shows
+    {60, 40, 0, 0},        // its top-left corner shows
+    {-150, 10, 1, 1},      // its right half, top edge in view
+    {10, -120, 0, 2},      // its bottom half, left edge in view
+    {-310, -210, 0, 0},    // wholly off the view
+};
+
+TEST_F(VectorSame, LibraryIconsFromTheirRunsShowTheSamePixels)
+{
+    ASSERT_GE(numobjtypes, 7);
+    long was = runformpixels;
+    SDL_Color fills[3] = {{0, 0, 0, 0}, {230, 120, 20, COL_SET}, map[curmap].bgcol};
+    fills[2].unused = COL_SET;
+    long shown = 0;
+    for (int type = 0; type < numobjtypes; type++)
+        for (const runcase_t &c : runcases) {
+            mapobject_t o = {type, c.x, c.y, 300, 200, -1, fills[c.fill]};
+            SDL_Surface *view[2];
+            for (int k = 0; k < 2; k++) {
+                runformpixels = k ? 0 : was;
+                view[k] = scratch(120, 90);
+                SDL_FillRect(view[k], nullptr, SDL_MapRGB(view[k]->format, 1, 2, 3));
+                if (c.clip) {
+                    SDL_Rect r = {10, 15, 90, 60};
+                    SDL_SetClipRect(view[k], &r);
+                }
+                drawobject(view[k], &o, TRUE, FALSE);
+            }
+            runformpixels = was;
+            Uint32 empty = SDL_MapRGB(view[0]->format, 1, 2, 3);
+            for (int y = 0; y < 90; y++)
+                for (int x = 0; x < 120; x++)
+                    shown += pixelvalue(view[0], x, y) != empty;
+            EXPECT_EQ(differing(view[0], view[1]), 0) << "type " << type << " at " << c.x << ", " << c.y;
+            SDL_FreeSurface(view[0]);
+            SDL_FreeSurface(view[1]);
+        }
+    EXPECT_GT(shown, 0);  // the icons drew something to compare
+}
+
+// Arrow tips walking into an object read its runs as they read its surface.
+struct tipcase_t {
+    int x1, y1, x2, y2;    // the segment, map coordinates; the object is at (0, 0), 300 x 200
+    int arrowpos;
+};
+
+const tipcase_t tipcases[] = {
+    {150, 100, 600, 100, 1},   // from the middle out to the right
+    {150, 100, 150, -300, 1},  // and up
+    {-200, -200, 150, 100, 2}, // into the middle from the top-left
+    {40, 190, 500, 300, 1},
+    {299, 1, -50, 150, 1},
+};
+
+TEST_F(VectorSame, ArrowTipsFromTheRunsOfAnIconLandWhereTheSurfaceSays)
+{
+    long was = runformpixels;
+    int moved = 0;
+    for (int type = 0; type < numobjtypes; type++)
+        for (const tipcase_t &c : tipcases) {
+            map_t *m = &map[curmap];
+            m->obj[0] = mapobject_t{type, 0, 0, 300, 200, -1, SDL_Color{0, 0, 0, 0}};
+            m->thing[0] = thing_t{0, T_OBJECT};
+            m->numobjects = m->numthings = 1;
+            int px[2], py[2];
+            for (int k = 0; k < 2; k++) {
+                runformpixels = k ? 0 : was;
+                viewcache = FALSE;  // no kept icon: the walk reads the runs or a fresh surface
+                adjustendpoint(screen, &px[k], &py[k], c.x1, c.y1, c.x2, c.y2, MAKESTYLE(1, 0, 2), c.arrowpos);
+            }
+            runformpixels = was;
+            viewcache = TRUE;
+            EXPECT_EQ(px[0], px[1]) << "type " << type << " case " << c.x1 << ", " << c.y1;
+            EXPECT_EQ(py[0], py[1]) << "type " << type << " case " << c.x1 << ", " << c.y1;
+            moved += px[0] != (c.arrowpos == 1 ? c.x1 : c.x2) || py[0] != (c.arrowpos == 1 ? c.y1 : c.y2);
+        }
+    EXPECT_GT(moved, 0);
 }
 
 TEST_F(VectorSame, ImagesAndObjectsOnAWindowOf32Bits)

@@ -3,6 +3,9 @@
 #include "doc/document.h"
 #include "raster/canvas.h"
 #include "raster/raster.h"
+#include "raster/runs.h"
+
+#include <cstring>
 
 // Scratch surfaces are transparent where they still hold this colour.
 static const SDL_Color keycol = {40, 50, 60, 0};
@@ -145,10 +148,24 @@ struct vecdraw_t {
     area_t dirty;             // what was drawn on temp
     canvas_t tempcv;
     Uint32 tempkey;
+    runpic_t *out;            // set: the image is drawn into these runs, not onto dest
+    int groupopen;            // a group collects in grouppic
 };
+
+// Run form of the group being drawn, kept between calls for its memory.
+static runpic_t grouppic;
+
+static bool isopen(const vecdraw_t *d) { return d->temp || d->groupopen; }
 
 static void openscratch(vecdraw_t *d)
 {
+    if (d->out) {
+        d->tempkey = d->destkey;
+        startrunpic(&grouppic, d->sw, d->sh, d->tempkey);
+        d->tempcv = makeruncanvas(&grouppic, d->dest);
+        d->groupopen = TRUE;
+        return;
+    }
     d->temp = getscratch(&vectorscratch, scratchformat(d->dest), d->sw, d->sh);
     if (!d->temp)
         return;
@@ -156,12 +173,18 @@ static void openscratch(vecdraw_t *d)
     setkey(d->temp, d->tempkey);
     fillscratch(&vectorscratch, d->tempkey);
     d->dirty = NOAREA;
-    d->tempcv = {d->temp, 0, 0, 0, 0, d->sw, d->sh, 0, TRUE, &d->dirty};
+    d->tempcv = {d->temp, 0, 0, 0, 0, d->sw, d->sh, 0, TRUE, &d->dirty, nullptr};
 }
 
 // Frees the open scratch surface; with `copy`, copies it onto dest first.
 static void closescratch(vecdraw_t *d, bool copy)
 {
+    if (d->groupopen) {
+        if (copy)
+            copyruns(d->out, &grouppic, d->tempkey);
+        d->groupopen = FALSE;
+        return;
+    }
     if (!d->temp)
         return;
     if (copy)
@@ -174,7 +197,7 @@ static void closescratch(vecdraw_t *d, bool copy)
 // (a group whose scratch surface could not be made).
 static const canvas_t *target(vecdraw_t *d, canvas_t *cv, SDL_Color c, int ingroup)
 {
-    if (d->temp) {
+    if (isopen(d)) {
         *cv = d->tempcv;
         setcanvascolor(cv, c);
         return cv;
@@ -192,6 +215,8 @@ static bool startvecdraw(vecdraw_t *d, SDL_Surface *dest, int x, int y, int w, i
     d->dest = dest;
     d->x = x, d->y = y, d->sw = w + 3, d->sh = h + 3;
     d->temp = nullptr;
+    d->out = nullptr;
+    d->groupopen = FALSE;
     d->direct = dest->pixels && sameformat(dest->format, scratchformat(dest));
     d->destkey = SDL_MapRGB(dest->format, keycol.r, keycol.g, keycol.b);
     const SDL_Rect &c = dest->clip_rect;
@@ -201,20 +226,14 @@ static bool startvecdraw(vecdraw_t *d, SDL_Surface *dest, int x, int y, int w, i
     if (b > c.y + c.h) b = c.y + c.h;
     if (l >= r || t >= b)
         return false;  // nothing of the image can show
-    d->destcv = {dest, x, y, (int)l, (int)t, (int)r, (int)b, 0, TRUE, nullptr};
+    d->destcv = {dest, x, y, (int)l, (int)t, (int)r, (int)b, 0, TRUE, nullptr, nullptr};
     return true;
 }
 
-void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w, int h,
-                const SDL_Color *overridefg, const SDL_Color *overridebg)
+// The primitives of one drawvector call, onto what d draws on.
+static void drawprimitives(vecdraw_t &d, const vectorimg_t *vimg, int w, int h, const SDL_Color *overridefg,
+                           const SDL_Color *overridebg)
 {
-    // An image without extent cannot be scaled, and no rectangle smaller
-    // than nothing can hold it.
-    if (!dest || vimg->w == 0 || vimg->h == 0 || w < 0 || h < 0 || w > MAXIMAGESIDE || h > MAXIMAGESIDE)
-        return;
-    vecdraw_t d;
-    if (!startvecdraw(&d, dest, x, y, w, h))
-        return;
     float xscale = (float)w / (float)vimg->w, yscale = (float)h / (float)vimg->h;
     int insubobj = FALSE;
     SDL_Color subobjfill = {0, 0, 0, 0}, polycol = {0, 0, 0, 0};
@@ -241,7 +260,7 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
             y2 = scaled(v->y2, yscale);
         }
         if (v->type == V_POLY || v->type == V_SUBOBJ) {
-            if (!d.temp) {
+            if (!isopen(&d)) {
                 openscratch(&d);
                 bb = {9999, -1, 9999, -1};
                 polycol = c;
@@ -298,7 +317,10 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
                 fc = subobjfill;
                 subobjfill = {0, 0, 0, 0};
             }
-            if (d.temp)
+            if (d.groupopen)
+                fillruns(&grouppic, (bb.left + bb.right) / 2, (bb.top + bb.bottom) / 2,
+                         SDL_MapRGB(d.dest->format, fc.r, fc.g, fc.b));
+            else if (d.temp)
                 fillarea(d.temp, d.sw, d.sh, (bb.left + bb.right) / 2, (bb.top + bb.bottom) / 2, fc, &d.dirty);
             break;
         }
@@ -306,6 +328,105 @@ void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w,
             closescratch(&d, true);
     }
     closescratch(&d, false);
+}
+
+long runformpixels = 4L * 1024 * 1024;
+
+// Run pictures kept for reuse: an image's runs depend only on its
+// primitives, its size, the overrides and the pixel format.
+#define RUNPICS 8              // kept at once; a map of huge objects has a few types
+#define RUNPICKEEPRUNS 2000000 // pictures with more runs are dropped after use
+struct runslot_t {
+    int used;
+    vectorimg_t vimg;          // the primitives in use, the rest zero
+    int w, h;
+    SDL_Color fg, bg;          // the overrides, when set
+    int hasfg, hasbg;
+    SDL_PixelFormat format;
+    runpic_t pic;
+};
+static runslot_t runslots[RUNPICS];
+static int nextrunslot = 0;
+
+// The image with only its used primitives and vnum, for comparing.
+static void usedimage(vectorimg_t *to, const vectorimg_t *v)
+{
+    memset(to, 0, sizeof *to);
+    int n = v->vnum < 0 ? 0 : v->vnum > MAXVECTORS ? MAXVECTORS : v->vnum;
+    to->w = v->w, to->h = v->h, to->vnum = v->vnum;
+    memcpy(to->vector, v->vector, (size_t)n * sizeof(vector_t));
+}
+
+static bool samecolor(SDL_Color a, SDL_Color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.unused == b.unused;
+}
+
+static bool samerunkey(const runslot_t &e, const vectorimg_t *used, int w, int h, const SDL_Color *fg,
+                       const SDL_Color *bg, const SDL_PixelFormat *f)
+{
+    return e.used && e.w == w && e.h == h && e.hasfg == !!fg && e.hasbg == !!bg &&
+           (!fg || samecolor(e.fg, *fg)) && (!bg || samecolor(e.bg, *bg)) && sameformat(&e.format, f) &&
+           memcmp(&e.vimg, used, sizeof *used) == 0;
+}
+
+// The (w + 3) x (h + 3) picture drawvector gives vimg at (0, 0) of a
+// surface of like's format, as runs; null when that format has none.
+static const runpic_t *vectorruns(const vectorimg_t *vimg, int w, int h, const SDL_Color *fg,
+                                  const SDL_Color *bg, SDL_Surface *like)
+{
+    static vectorimg_t used;
+    usedimage(&used, vimg);
+    for (runslot_t &e : runslots)
+        if (samerunkey(e, &used, w, h, fg, bg, like->format))
+            return &e.pic;
+    runslot_t &e = runslots[nextrunslot];
+    nextrunslot = (nextrunslot + 1) % RUNPICS;
+    e.used = FALSE;
+    vecdraw_t d;
+    memset(&d, 0, sizeof d);
+    d.dest = like;
+    d.sw = w + 3, d.sh = h + 3;
+    d.direct = TRUE;
+    d.destkey = SDL_MapRGB(like->format, keycol.r, keycol.g, keycol.b);
+    startrunpic(&e.pic, d.sw, d.sh, d.destkey);
+    d.out = &e.pic;
+    d.destcv = makeruncanvas(&e.pic, like);
+    drawprimitives(d, vimg, w, h, fg, bg);
+    e.vimg = used;
+    e.w = w, e.h = h;
+    e.hasfg = !!fg, e.hasbg = !!bg;
+    e.fg = fg ? *fg : SDL_Color{0, 0, 0, 0};
+    e.bg = bg ? *bg : SDL_Color{0, 0, 0, 0};
+    e.format = *like->format;
+    e.used = countruns(&e.pic) <= RUNPICKEEPRUNS;
+    return &e.pic;
+}
+
+// TRUE when images of this size on dest are drawn from their runs.
+static bool byruns(SDL_Surface *dest, int w, int h)
+{
+    return dest->pixels && (long long)(w + 3) * (h + 3) > runformpixels &&
+           dest->format->BytesPerPixel >= 2 && sameformat(dest->format, scratchformat(dest));
+}
+
+void drawvector(SDL_Surface *dest, const vectorimg_t *vimg, int x, int y, int w, int h,
+                const SDL_Color *overridefg, const SDL_Color *overridebg)
+{
+    // An image without extent cannot be scaled, and no rectangle smaller
+    // than nothing can hold it.
+    if (!dest || vimg->w == 0 || vimg->h == 0 || w < 0 || h < 0 || w > MAXIMAGESIDE || h > MAXIMAGESIDE)
+        return;
+    vecdraw_t d;
+    if (!startvecdraw(&d, dest, x, y, w, h))
+        return;
+    if (byruns(dest, w, h)) {
+        // Only the rows and columns that show are written; the fills were
+        // made on the whole picture.
+        paintruns(&d.destcv, vectorruns(vimg, w, h, overridefg, overridebg, dest), d.destkey);
+        return;
+    }
+    drawprimitives(d, vimg, w, h, overridefg, overridebg);
 }
 
 // TRUE when one of the image's colours is the map background in format f:
@@ -366,6 +487,16 @@ void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int a
     int x = (int)vx, y = (int)vy;
     const SDL_PixelFormat *f = scratchformat(dest);
     Uint32 bgvalue = SDL_MapRGB(const_cast<SDL_PixelFormat *>(f), bg.r, bg.g, bg.b);
+    if (byruns(dest, o->w, o->h)) {
+        // The object's surface would hold the runs over the background, and
+        // its copy skip what is of the background colour.
+        vecdraw_t d;
+        if (!startvecdraw(&d, dest, x, y, o->w, o->h))
+            return;
+        Uint32 skip = usesbackground(vimg, f, bgvalue, fill) ? bgvalue : d.destkey;
+        paintruns(&d.destcv, vectorruns(vimg, o->w, o->h, nullptr, fill, dest), skip);
+        return;
+    }
     // Where the object's surface would hold only the image's own colours,
     // copying it is drawing the image onto dest at the same place.
     if (sameformat(dest->format, f) && !usesbackground(vimg, f, bgvalue, fill)) {
@@ -381,4 +512,18 @@ void drawobject(SDL_Surface *dest, const mapobject_t *o, int doublebuffer, int a
     drawvector(s, vimg, 0, 0, o->w, o->h, nullptr, fill);
     setkey(s, bgvalue);
     blitat(s, {0, 0, sw, sh}, dest, x, y);
+}
+
+const runpic_t *objectruns(const mapobject_t *o, SDL_Surface *like, Uint32 *bgvalue)
+{
+    if (!like || o->w <= 0 || o->h <= 0 || o->w > MAXIMAGESIDE || o->h > MAXIMAGESIDE || !byruns(like, o->w, o->h))
+        return nullptr;
+    int types = numobjtypes < MAXOBJTYPES ? numobjtypes : MAXOBJTYPES;
+    int type = o->type < types ? o->type : types - 1;
+    if (type < 0 || objtype[type].vimg.w == 0 || objtype[type].vimg.h == 0)
+        return nullptr;
+    const SDL_Color &bg = map[curmap].bgcol;
+    *bgvalue = SDL_MapRGB(like->format, bg.r, bg.g, bg.b);
+    const SDL_Color *fill = (o->fillcol.unused & COL_SET) ? &o->fillcol : nullptr;
+    return vectorruns(&objtype[type].vimg, o->w, o->h, nullptr, fill, like);
 }

@@ -15,6 +15,10 @@ struct area_t {
 #define NOAREA area_t{0x7fffffff, 0x7fffffff, -0x7fffffff, -0x7fffffff}
 void growarea(area_t *a, int left, int top, int right, int bottom);
 
+struct runpic_t;
+// Sets [x0, x1) of row y of a run picture to v (raster/runs.h).
+void plotspan(runpic_t *p, int y, int x0, int x1, Uint32 v);
+
 struct canvas_t {
     SDL_Surface *s;
     int ox, oy;                    // added to every point
@@ -22,6 +26,7 @@ struct canvas_t {
     Uint32 value;                  // the colour in the surface's format
     int draw;                      // FALSE: the colour is transparent, nothing is written
     area_t *dirty;                 // when set, grown to take in every pixel written
+    runpic_t *sink;                // when set, pixels go into these runs instead of s
 };
 
 // Whole surface, no offset, colour c.
@@ -39,6 +44,10 @@ inline void cvpixel(const canvas_t *cv, long long x, long long y)
     y += cv->oy;
     if (!cv->draw || x < cv->left || y < cv->top || x >= cv->right || y >= cv->bottom)
         return;
+    if (cv->sink) {
+        plotspan(cv->sink, (int)y, (int)x, (int)x + 1, cv->value);
+        return;
+    }
     if (cv->dirty) {
         area_t *a = cv->dirty;
         if (x < a->left) a->left = (int)x;

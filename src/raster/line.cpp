@@ -32,7 +32,7 @@ void growarea(area_t *a, int left, int top, int right, int bottom)
 canvas_t makecanvas(SDL_Surface *s, SDL_Color c)
 {
     // A surface without pixel memory (a hardware one not locked) takes nothing.
-    canvas_t cv = {s, 0, 0, 0, 0, s->w, s->h, 0, s->pixels ? TRUE : FALSE, nullptr};
+    canvas_t cv = {s, 0, 0, 0, 0, s->w, s->h, 0, s->pixels ? TRUE : FALSE, nullptr, nullptr};
     setcanvascolor(&cv, c);
     return cv;
 }
@@ -82,6 +82,11 @@ void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long l
     if (y1 > cv->bottom) y1 = cv->bottom;
     if (x0 >= x1 || y0 >= y1)
         return;
+    if (cv->sink) {
+        for (long long y = y0; y < y1; y++)
+            plotspan(cv->sink, (int)y, (int)x0, (int)x1, cv->value);
+        return;
+    }
     if (cv->dirty)
         growarea(cv->dirty, (int)x0, (int)y0, (int)x1, (int)y1);
     SDL_Surface *s = cv->s;

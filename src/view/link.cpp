@@ -1,5 +1,6 @@
 #include "view/link.h"
 
+#include <climits>
 #include <cmath>
 
 #include "app/app.h"
@@ -158,6 +159,7 @@ void drawlinkas(SDL_Surface *dest, const link_t *l, SDL_Color first, SDL_Color s
 // when it is too large to keep.
 struct scratchicon_t {
     const icon_t *kept;
+    const runpic_t *runs;   // a huge icon, read from its runs
     SDL_Surface *own;
     Uint32 bgvalue;
 };
@@ -166,8 +168,9 @@ static void openicon(scratchicon_t *si, SDL_Surface *like, const mapobject_t *o)
 {
     si->kept = iconfor(o);
     si->own = nullptr;
+    si->runs = si->kept ? nullptr : objectruns(o, like, &si->bgvalue);
     // Pictures larger than drawobject draws are all background.
-    if (si->kept || o->w <= 0 || o->h <= 0 || o->w > MAXDRAWNSIDE || o->h > MAXDRAWNSIDE)
+    if (si->kept || si->runs || o->w <= 0 || o->h <= 0 || o->w > MAXDRAWNSIDE || o->h > MAXDRAWNSIDE)
         return;
     const SDL_PixelFormat *f = like->format;
     si->own = SDL_CreateRGBSurface(SDL_SWSURFACE, o->w + 3, o->h + 3, f->BitsPerPixel, f->Rmask, f->Gmask,
@@ -188,6 +191,12 @@ static int opaqueat(const scratchicon_t *si, long long x, long long y)
 {
     if (si->kept)
         return x >= 0 && y >= 0 && x < si->kept->w && y < si->kept->h && si->kept->opaque[y * si->kept->w + x];
+    if (si->runs) {
+        if (x < 0 || y < 0 || x > INT_MAX || y > INT_MAX)
+            return FALSE;
+        Uint32 v = runvalue(si->runs, (int)x, (int)y);
+        return v != si->runs->key && v != si->bgvalue;
+    }
     SDL_Surface *s = si->own;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h)
         return FALSE;
@@ -206,6 +215,7 @@ static void closeicon(scratchicon_t *si)
         SDL_FreeSurface(si->own);
     si->own = nullptr;
     si->kept = nullptr;
+    si->runs = nullptr;
 }
 
 // The objects that objat could find anywhere on the walk: those whose box
@@ -271,7 +281,7 @@ void adjustendpoint(SDL_Surface *screen, int *adjx, int *adjy, double x1, double
     linewalk_t w;
     startlinewalk(&w, ax, ay, bx, by);
     int seen = -1;
-    scratchicon_t si = {nullptr, nullptr, 0};
+    scratchicon_t si = {nullptr, nullptr, nullptr, 0};
     do {
         int px = (int)w.x, py = (int)w.y;
         int o = viewcache ? candidateat(&cand, px, py) : objat(px, py);
