@@ -1,8 +1,8 @@
 // Map files built to make drawing slow open in the editor or export as a
 // whole process within a wide bound, because a thick pen costs what can
-// show, not what the line's length is. A slow job still ends at once on
-// SIGTERM or SIGINT, and a save past the file-size limit fails as a write
-// error.
+// show, not what the line's length is, and a huge icon what shows of it.
+// A slow job still ends at once on SIGTERM or SIGINT, and a save past the
+// file-size limit fails as a write error.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -19,6 +19,7 @@
 #include "export/save.h"
 #include "io/mapfile.h"
 #include "panels/statusbar.h"
+#include "raster/raster.h"
 #include "support/fixture.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace {
 enum hostilekind_t {
     HUGEOBJECTS,     // 512 objects of 16000 x 16000 filled in the background colour
     THICKLINKS,      // 512 links of thickness 255 zigzagging over 7900 x 7900
+    HUGEARROWS,      // the same with arrowheads at both ends, into two huge objects
 };
 
 void addobject(map_t *m, int type, int x, int y, int w, int h, SDL_Color fill)
@@ -71,6 +73,11 @@ void makehostile(hostilekind_t kind, const std::string &path)
         addobject(m, 1, -8000, -8000, 40, 40, SDL_Color{0, 0, 0, 0});
         addzigzags(m, 255);
         break;
+    case HUGEARROWS:
+        addobject(m, 0, -8100, -8100, 16000, 16000, bgfill);
+        addobject(m, 3, -8100, -8100, 16000, 16000, SDL_Color{0, 0, 0, 0});
+        addzigzags(m, MAKESTYLE(255, 0, 3));
+        break;
     }
     ASSERT_EQ(savemap(path.c_str()), 0) << statustext;
     freshdocument();
@@ -93,7 +100,10 @@ struct boundcase_t {
 const boundcase_t boundcases[] = {
     {THICKLINKS, ""},
     {THICKLINKS, "out.svg"},
+    {HUGEOBJECTS, ""},
     {HUGEOBJECTS, "out.svg"},
+    {HUGEARROWS, ""},
+    {HUGEARROWS, "out.svg"},
 };
 
 TEST(Hostile, DocumentsOpenAndExportWithinTheBound)

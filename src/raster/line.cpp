@@ -1,5 +1,8 @@
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "raster/canvas.h"
 #include "raster/raster.h"
@@ -38,6 +41,20 @@ canvas_t makecanvas(SDL_Surface *s, SDL_Color c)
 }
 
 void setcanvascolor(canvas_t *cv, SDL_Color c) { cv->value = SDL_MapRGB(cv->s->format, c.r, c.g, c.b); }
+
+// n pixels of 2 bytes, eight at a store: rows of huge icons and thick pens
+// span the view.
+static inline void putrow16(Uint16 *p, int n, Uint16 v)
+{
+    int i = 0;
+#ifdef __SSE2__
+    __m128i q = _mm_set1_epi16((short)v);
+    for (; i + 8 <= n; i += 8)
+        _mm_storeu_si128((__m128i *)(p + i), q);
+#endif
+    for (; i < n; i++)
+        p[i] = v;
+}
 
 // One row of n pixels from column x, by the format's bytes per pixel.
 static inline void putrow(Uint8 *row, int bpp, int x, int n, Uint32 v)
@@ -94,11 +111,8 @@ void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long l
     Uint8 *row = (Uint8 *)s->pixels + y0 * s->pitch;
     if (bpp == 2) {
         Uint16 v = (Uint16)cv->value;
-        for (long long y = y0; y < y1; y++, row += s->pitch) {
-            Uint16 *p = (Uint16 *)row + x0;
-            for (int i = 0; i < n; i++)
-                p[i] = v;
-        }
+        for (long long y = y0; y < y1; y++, row += s->pitch)
+            putrow16((Uint16 *)row + x0, n, v);
         return;
     }
     for (long long y = y0; y < y1; y++, row += s->pitch)
