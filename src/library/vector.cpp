@@ -330,7 +330,9 @@ static void drawprimitives(vecdraw_t &d, const vectorimg_t *vimg, int w, int h, 
     closescratch(&d, false);
 }
 
-long runformpixels = 4L * 1024 * 1024;
+// Above the icons the view keeps, so that every icon drawn afresh, and every
+// one the arrow-tip walk reads, comes from kept runs.
+long runformpixels = 512L * 512;
 
 // Run pictures kept for reuse: an image's runs depend only on its
 // primitives, its size, the overrides and the pixel format.
