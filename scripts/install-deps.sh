@@ -15,6 +15,9 @@ PKGS="$PKGS python3-networkx librsvg2-bin prometheus"
 # npm (with nodejs) installs the mxGraph library for the draw.io test
 # (scripts/install-mxgraph.sh, run by that test into the build directory).
 PKGS="$PKGS nodejs"
+# Debian's nodejs comes without npm, a NodeSource one with it: ask for the
+# npm package only where no npm is on the PATH.
+command -v npm >/dev/null 2>&1 || PKGS="$PKGS npm"
 missing=""
 # clang and its libFuzzer runtime for make fuzz.
 PKGS="$PKGS clang libclang-rt-14-dev"
