@@ -273,7 +273,7 @@ TEST(StatusFile, OlderThanItsOwnStaleFieldIsStale)
 TEST(LiveSource, ArgumentsAreChecked)
 {
     struct {
-        const char *spec;
+        const char *arg;
         int ok, kind;
         const char *source;
     } cases[] = {
@@ -290,9 +290,9 @@ TEST(LiveSource, ArgumentsAreChecked)
         char err[LIVEMESSAGELEN];
         livekind = 0;
         livesource[0] = '\0';
-        EXPECT_EQ(setlivesource(c.spec, err, sizeof err), c.ok) << c.spec;
-        EXPECT_EQ(livekind, c.kind) << c.spec;
-        EXPECT_STREQ(livesource, c.source) << c.spec;
+        EXPECT_EQ(setlivesource(c.arg, err, sizeof err), c.ok) << c.arg;
+        EXPECT_EQ(livekind, c.kind) << c.arg;
+        EXPECT_STREQ(livesource, c.source) << c.arg;
     }
     livekind = 0;
     struct {

@@ -43,19 +43,19 @@ struct filestamp_t {
 static filestamp_t seen;
 static int fileread = FALSE;  // the file was looked at once
 
-int setlivesource(const char *spec, char *err, size_t errlen)
+int setlivesource(const char *arg, char *err, size_t errlen)
 {
     size_t n = strlen(PROMPREFIX);
-    if (strlen(spec) >= LIVESOURCELEN || !spec[0]) {
-        snprintf(err, errlen, "%s", spec[0] ? "live source too long" : "empty live source");
+    if (strlen(arg) >= LIVESOURCELEN || !arg[0]) {
+        snprintf(err, errlen, "%s", arg[0] ? "live source too long" : "empty live source");
         return -1;
     }
-    if (strncmp(spec, PROMPREFIX, n) != 0) {
+    if (strncmp(arg, PROMPREFIX, n) != 0) {
         livekind = LIVE_FILE;
-        snprintf(livesource, sizeof livesource, "%s", spec);
+        snprintf(livesource, sizeof livesource, "%s", arg);
         return 0;
     }
-    const char *url = spec + n;
+    const char *url = arg + n;
     size_t len = strlen(url);
     while (len > 0 && url[len - 1] == '/')
         len--;  // the query path is added with its own slash

@@ -25,7 +25,7 @@ extern char livefailure[LIVEMESSAGELEN];   // the failure named last; empty afte
 
 // Takes SOURCE from the command line: "prometheus:URL" with an http or
 // https URL, else a status file's path. 0, or -1 with the reason in err.
-int setlivesource(const char *spec, char *err, size_t errlen);
+int setlivesource(const char *arg, char *err, size_t errlen);
 // The interval from its argument: whole seconds 1..MAXINTERVAL. 0 or -1.
 int setliveinterval(const char *arg);
 // Reads the source once and waits for it (the exporter): the file, or one
