@@ -30,6 +30,7 @@ enum hostilekind_t {
     HUGEOBJECTS,     // 512 objects of 16000 x 16000 filled in the background colour
     THICKLINKS,      // 512 links of thickness 255 zigzagging over 7900 x 7900
     HUGEARROWS,      // the same with arrowheads at both ends, into two huge objects
+    PLAIN,           // one small object, giving the map the same size as the others
 };
 
 void addobject(map_t *m, int type, int x, int y, int w, int h, SDL_Color fill)
@@ -78,6 +79,9 @@ void makehostile(hostilekind_t kind, const std::string &path)
         addobject(m, 3, -8100, -8100, 16000, 16000, SDL_Color{0, 0, 0, 0});
         addzigzags(m, MAKESTYLE(255, 0, 3));
         break;
+    case PLAIN:
+        addobject(m, 0, 7860, 7860, 40, 40, SDL_Color{0, 0, 0, 0});
+        break;
     }
     ASSERT_EQ(savemap(path.c_str()), 0) << statustext;
     freshdocument();
@@ -90,8 +94,27 @@ long long elapsedms(std::chrono::steady_clock::time_point since)
 
 std::vector<std::string> toolenv() { return {"KELVANEDIR=" KELVANE_DATADIR, "SDL_VIDEODRIVER=dummy"}; }
 
-// A document opened in the editor (output empty) or exported, and held to
-// the bound as a whole process.
+// One run of a document: opened in the editor (output empty) or exported.
+// The time is that of the whole process.
+long long runhostile(hostilekind_t kind, const char *output)
+{
+    std::string dir = makescratchdir(), doc = dir + "/hostile.map";
+    makehostile(kind, doc);
+    auto start = std::chrono::steady_clock::now();
+    runresult r;
+    if (output[0]) {
+        r = runprogram(programpath("kelvane-export"), {doc, output}, dir, toolenv());
+        EXPECT_GT(readall(dir + "/" + output).size(), 100u) << kind << " " << output;
+    } else {
+        // Ready once it sleeps in its event wait; SIGTERM is then its
+        // quit request, which ends a session without edits at once.
+        r = runprogramsignal(programpath("kelvane"), {doc}, dir, toolenv(), SIGTERM);
+    }
+    long long ms = elapsedms(start);
+    EXPECT_EQ(r.status, 0) << kind << " " << output << ": " << r.output << r.errors;
+    return ms;
+}
+
 struct boundcase_t {
     hostilekind_t kind;
     const char *output;
@@ -100,30 +123,27 @@ struct boundcase_t {
 const boundcase_t boundcases[] = {
     {THICKLINKS, ""},
     {THICKLINKS, "out.svg"},
+    {THICKLINKS, "out.png"},
     {HUGEOBJECTS, ""},
     {HUGEOBJECTS, "out.svg"},
+    {HUGEOBJECTS, "out.png"},
     {HUGEARROWS, ""},
     {HUGEARROWS, "out.svg"},
+    {HUGEARROWS, "out.png"},
 };
 
+// A PNG of 8100 x 8100 takes libpng about 2 s at the default compression
+// on its own, whatever it shows; the bound is on what the drawing adds to
+// the same export of a plain map of that size.
 TEST(Hostile, DocumentsOpenAndExportWithinTheBound)
 {
+    long long plainpng = runhostile(PLAIN, "out.png");
     for (const boundcase_t &c : boundcases) {
-        std::string dir = makescratchdir(), doc = dir + "/hostile.map";
-        makehostile(c.kind, doc);
-        auto start = std::chrono::steady_clock::now();
-        runresult r;
-        if (c.output[0]) {
-            r = runprogram(programpath("kelvane-export"), {doc, c.output}, dir, toolenv());
-            EXPECT_GT(readall(dir + "/" + c.output).size(), 100u) << c.kind << " " << c.output;
-        } else {
-            // Ready once it sleeps in its event wait; SIGTERM is then its
-            // quit request, which ends a session without edits at once.
-            r = runprogramsignal(programpath("kelvane"), {doc}, dir, toolenv(), SIGTERM);
-        }
-        long long ms = elapsedms(start);
-        EXPECT_EQ(r.status, 0) << c.kind << " " << c.output << ": " << r.output << r.errors;
-        EXPECT_LT(ms, BOUNDMS) << c.kind << " " << c.output;
+        long long ms = runhostile(c.kind, c.output);
+        if (strcmp(c.output, "out.png") == 0)
+            EXPECT_LT(ms - plainpng, BOUNDMS) << c.kind << " took " << ms << " ms, the plain map " << plainpng;
+        else
+            EXPECT_LT(ms, BOUNDMS) << c.kind << " " << c.output;
     }
 }
 

@@ -298,6 +298,45 @@ TEST_F(Line, ThickPensAsIfStampedPixelByPixel)
         }
 }
 
+// Lines drawn one after another while the surface gathers, in runs of one
+// colour, thin and thick, dashed and with arrowheads: the same pixels as
+// stamping each in turn. A line drawn meanwhile on another surface lands
+// there at once.
+TEST_F(Line, GatheredLinesAsIfStampedInTurn)
+{
+    const SDL_Color red = {200, 30, 30, 0}, blue = {0, 0, 255, 0};
+    const legend_t inks = {{'.', bg}, {'#', ink}, {'r', red}, {'b', blue}};
+    const SDL_Color cols[] = {ink, red, blue};
+    unsigned seed = 11;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int bpp : {16, 24})
+        for (int round = 0; round < 40; round++) {
+            testsurface a(60, 40, bpp), b(60, 40, bpp), other(60, 40, bpp);
+            a.fill(bg);
+            b.fill(bg);
+            other.fill(bg);
+            gatherspans(a);
+            SDL_Color c = cols[rnd(3)];
+            for (int k = 0; k < 12; k++) {
+                if (rnd(3) == 0)
+                    c = cols[rnd(3)];
+                int x1 = rnd(90) - 15, y1 = rnd(70) - 15, x2 = rnd(90) - 15, y2 = rnd(70) - 15;
+                int thickness = rnd(2) ? 1 + rnd(4) : 20 + rnd(40);  // both sides of GATHERPEN
+                int style = MAKESTYLE(thickness, rnd(4), rnd(4));
+                drawline(a, x1, y1, x2, y2, c, style);
+                plainline(b, x1, y1, x2, y2, c, style);
+            }
+            drawline(other, 0, 0, 59, 39, red, MAKESTYLE(3, 0, 0));
+            std::string drawn = picture(other, inks);
+            endgather();
+            EXPECT_EQ(picture(a, inks), picture(b, inks)) << "round " << round << " depth " << bpp;
+            EXPECT_NE(drawn.find('r'), std::string::npos);
+        }
+}
+
 // The pen squares of a line as the walk defines them, every point visited
 // in turn: the error term starts at 2 minor - major, a point moves the minor
 // axis too when the term is not negative (adding 2 (minor - major)) and

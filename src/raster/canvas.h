@@ -37,6 +37,35 @@ void setcanvascolor(canvas_t *cv, SDL_Color c);
 // The rectangle [x0, x1) x [y0, y1) of canvas points.
 void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1);
 
+// While a surface gathers, what canvases of one colour draw on it is kept
+// as a few spans a row, and written when the colour changes, when a row
+// has no room for a span that meets none of its own, or when the
+// gathering ends.
+// Thick links drawn one over another cross the same rows again and again;
+// gathered, each pixel is written once, with the same result, since one
+// colour laid in any order is the same picture. Nothing but canvases may
+// write to or read from the surface while it gathers.
+#define GATHERPEN 32  // pens from this thickness start gathering
+#define GATHERSPANS 4  // a row's kept spans; a zigzag crosses a row about twice
+struct gatherrow_t {
+    int n;  // kept spans, disjoint and not touching, in no order
+    int x0[GATHERSPANS], x1[GATHERSPANS];
+};
+struct spangather_t {
+    SDL_Surface *s;    // the gathering surface, or null
+    Uint32 value;      // the colour of the kept spans
+    int top, bottom;   // the rows that may hold a span: [top, bottom)
+    gatherrow_t *row;  // one a surface row
+};
+extern spangather_t gather;
+// Starts gathering on s, ending a gathering on another surface first; on s
+// already, nothing changes.
+void gatherspans(SDL_Surface *s);
+// Writes what was gathered and ends the gathering.
+void endgather();
+// [x0, x1) of surface row y, clipped, in colour v, into the gathering.
+void gatherspan(int y, int x0, int x1, Uint32 v);
+
 // One canvas point; the bulk of every outline.
 inline void cvpixel(const canvas_t *cv, long long x, long long y)
 {
@@ -46,6 +75,14 @@ inline void cvpixel(const canvas_t *cv, long long x, long long y)
         return;
     if (cv->sink) {
         plotspan(cv->sink, (int)y, (int)x, (int)x + 1, cv->value);
+        return;
+    }
+    // Points alone are cheaper written at once; over kept spans they must
+    // keep their order with them.
+    if (cv->s == gather.s && gather.top < gather.bottom) {
+        if (cv->dirty)
+            growarea(cv->dirty, (int)x, (int)y, (int)x + 1, (int)y + 1);
+        gatherspan((int)y, (int)x, (int)x + 1, cv->value);
         return;
     }
     if (cv->dirty) {

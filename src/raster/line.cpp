@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -87,7 +88,9 @@ static inline void putrow(Uint8 *row, int bpp, int x, int n, Uint32 v)
     }
 }
 
-void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1)
+// cvrect; `gathers` lets the rows start a gathering's spans on an empty
+// gathering, which pays only for the wide rows of thick pens.
+static void fillcanvas(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1, bool gathers)
 {
     if (!cv->draw)
         return;
@@ -107,6 +110,12 @@ void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long l
     if (cv->dirty)
         growarea(cv->dirty, (int)x0, (int)y0, (int)x1, (int)y1);
     SDL_Surface *s = cv->s;
+    // Other spans are cheaper written at once, unless kept ones are under them.
+    if (s == gather.s && (gathers || gather.top < gather.bottom)) {
+        for (long long y = y0; y < y1; y++)
+            gatherspan((int)y, (int)x0, (int)x1, cv->value);
+        return;
+    }
     int bpp = s->format->BytesPerPixel, n = (int)(x1 - x0);
     Uint8 *row = (Uint8 *)s->pixels + y0 * s->pitch;
     if (bpp == 2) {
@@ -117,6 +126,100 @@ void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long l
     }
     for (long long y = y0; y < y1; y++, row += s->pitch)
         putrow(row, bpp, (int)x0, n, cv->value);
+}
+
+void cvrect(const canvas_t *cv, long long x0, long long y0, long long x1, long long y1)
+{
+    fillcanvas(cv, x0, y0, x1, y1, false);
+}
+
+spangather_t gather = {nullptr, 0, 0, 0, nullptr};
+static std::vector<gatherrow_t> gatherrows;
+
+// [x0, x1) of row y written in the gathered colour.
+static void putgatherspan(int y, int x0, int x1)
+{
+    SDL_Surface *s = gather.s;
+    Uint8 *row = (Uint8 *)s->pixels + (size_t)y * s->pitch;
+    if (s->format->BytesPerPixel == 2)
+        putrow16((Uint16 *)row + x0, x1 - x0, (Uint16)gather.value);
+    else
+        putrow(row, s->format->BytesPerPixel, x0, x1 - x0, gather.value);
+}
+
+// Row y's kept spans onto the surface, and the row emptied.
+static void putgathered(int y)
+{
+    gatherrow_t &r = gather.row[y];
+    for (int i = 0; i < r.n; i++)
+        putgatherspan(y, r.x0[i], r.x1[i]);
+    r.n = 0;
+}
+
+static void putallgathered()
+{
+    for (int y = gather.top; y < gather.bottom; y++)
+        putgathered(y);
+    gather.top = gather.s ? gather.s->h : 0;
+    gather.bottom = 0;
+}
+
+void gatherspans(SDL_Surface *s)
+{
+    if (s == gather.s)
+        return;
+    endgather();
+    if (!s || !s->pixels || s->h <= 0)
+        return;
+    // Rows are left empty by every gathering's end, so the table is only grown.
+    if (gatherrows.size() < (size_t)s->h)
+        gatherrows.assign((size_t)s->h, gatherrow_t{});
+    gather = {s, 0, s->h, 0, gatherrows.data()};
+}
+
+void endgather()
+{
+    if (gather.s)
+        putallgathered();
+    gather = {nullptr, 0, 0, 0, nullptr};
+}
+
+void gatherspan(int y, int x0, int x1, Uint32 v)
+{
+    SDL_Surface *s = gather.s;
+    if (!s || y < 0 || y >= s->h)
+        return;
+    if (x0 < 0) x0 = 0;
+    if (x1 > s->w) x1 = s->w;
+    if (x0 >= x1)
+        return;
+    if (v != gather.value) {
+        putallgathered();
+        gather.value = v;
+    }
+    gatherrow_t &r = gather.row[y];
+    if (r.n == 0) {
+        if (y < gather.top) gather.top = y;
+        if (y >= gather.bottom) gather.bottom = y + 1;
+    }
+    // The kept spans the new one meets or touches merge into it.
+    int n = 0;
+    for (int i = 0; i < r.n; i++) {
+        if (r.x0[i] <= x1 && r.x1[i] >= x0) {
+            if (r.x0[i] < x0) x0 = r.x0[i];
+            if (r.x1[i] > x1) x1 = r.x1[i];
+        } else {
+            r.x0[n] = r.x0[i], r.x1[n] = r.x1[i];
+            n++;
+        }
+    }
+    r.n = n;
+    if (n == GATHERSPANS) {
+        putgatherspan(y, x0, x1);  // one colour: written now or later is the same
+        return;
+    }
+    r.x0[n] = x0, r.x1[n] = x1;
+    r.n = n + 1;
 }
 
 void drawpixel(SDL_Surface *screen, int x, int y, SDL_Color c)
@@ -152,7 +255,7 @@ static void penrow(const penrun_t *p, long long r, long long lo, long long hi)
     if (d < xmin) xmin = d;
     if (c > xmax) xmax = c;
     if (d > xmax) xmax = d;
-    cvrect(p->cv, xmin, r, xmax + p->t, r + 1);
+    fillcanvas(p->cv, xmin, r, xmax + p->t, r + 1, p->t >= GATHERPEN);
 }
 
 // The rows that level `done` completes, as the run moves past it.

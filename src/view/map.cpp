@@ -8,6 +8,7 @@
 #include "doc/geometry.h"
 #include "library/vector.h"
 #include "live/state.h"
+#include "raster/canvas.h"
 #include "raster/raster.h"
 #include "view/iconcache.h"
 #include "view/link.h"
@@ -94,9 +95,18 @@ static void drawitems(SDL_Surface *dest)
 {
     const map_t *m = &map[curmap];
     int n = m->numthings < 0 ? 0 : m->numthings > MAXTHINGS ? MAXTHINGS : m->numthings;
-    for (int i = 0; i < n; i++)
+    // Links in a row draw with canvases only, so their pens gather; the
+    // live overlay draws its own way.
+    int gathering = !liveactive();
+    for (int i = 0; i < n; i++) {
+        if (gathering && m->thing[i].type == T_LINK)
+            gatherspans(dest);
+        else
+            endgather();
         if (!drawthing(dest, i, FALSE))
             printf("WARNING: Thing #%d has unknown type %d!\n", i, m->thing[i].type);
+    }
+    endgather();
     if (!showflows)
         return;
     for (int i = 0; i < n; i++) {
