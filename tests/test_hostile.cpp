@@ -172,7 +172,7 @@ const stopcase_t stopcases[] = {
     {"TERM", "out.bmp"},
 };
 
-// The whole picture of the thick links is minutes of drawing: the tool
+// The picture of the thick links takes seconds to draw and write: the tool
 // must end on the signal, and leave no file behind.
 TEST(Stop, ExportEndsOnTheSignalWithinASecondAndLeavesNoFile)
 {
