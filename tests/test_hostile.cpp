@@ -25,6 +25,13 @@
 namespace {
 
 #define BOUNDMS 2000  // a whole process, start to end; before, it was minutes
+// Drawing a whole picture of 8100 x 8100 unoptimized and sanitized (the
+// Debug build of the sanitizer run) takes about five times as long.
+#ifdef __OPTIMIZE__
+#define DRAWBOUNDMS BOUNDMS
+#else
+#define DRAWBOUNDMS (4 * BOUNDMS)
+#endif
 
 enum hostilekind_t {
     HUGEOBJECTS,     // 512 objects of 16000 x 16000 filled in the background colour
@@ -141,7 +148,7 @@ TEST(Hostile, DocumentsOpenAndExportWithinTheBound)
     for (const boundcase_t &c : boundcases) {
         long long ms = runhostile(c.kind, c.output);
         if (strcmp(c.output, "out.png") == 0)
-            EXPECT_LT(ms - plainpng, BOUNDMS) << c.kind << " took " << ms << " ms, the plain map " << plainpng;
+            EXPECT_LT(ms - plainpng, DRAWBOUNDMS) << c.kind << " took " << ms << " ms, the plain map " << plainpng;
         else
             EXPECT_LT(ms, BOUNDMS) << c.kind << " " << c.output;
     }
