@@ -17,17 +17,6 @@
 #include "support.h"
 #include "view/example.h"
 
-static std::string benchdir()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char name[] = "/tmp/kelvane-bench-XXXXXX";
-        const char *d = mkdtemp(name);
-        dir = d ? d : "/tmp";
-    }
-    return dir;
-}
-
 // savemap under a name with the given ending, as the editor's save prompt does.
 static void exportas(benchmark::State &state, const char *file)
 {

@@ -18,21 +18,6 @@
 #include "support.h"
 #include "view/example.h"
 
-// A scratch directory for the run, made once.
-static std::string benchdir()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/kelvane-bench-XXXXXX";
-        if (!mkdtemp(tmpl)) {
-            fprintf(stderr, "no scratch directory\n");
-            exit(1);
-        }
-        dir = tmpl;
-    }
-    return dir;
-}
-
 // The 60-map maximal document (with MAXPROPS properties of the longest
 // value on every object when `props` is set) saved once under `name`; its
 // size in bytes.

@@ -30,7 +30,7 @@ static void removebenchdir() { rmdir(dir.c_str()); }
 
 // In memory where the machine has it: the disk's flush on saving is the
 // disk's time, not the importer's. Emptied by each benchmark, removed at exit.
-static std::string benchdir()
+static std::string importdir()
 {
     if (dir.empty()) {
         char shm[] = "/dev/shm/kelvane-bench-import-XXXXXX", tmp[] = "/tmp/kelvane-bench-import-XXXXXX";
@@ -72,8 +72,8 @@ static void writeinventory(int tiered, std::string *devices, std::string *links)
         snprintf(row, sizeof row, "s%d-d%d,s%d-d%d,100G\n", k % SITES, k % 2, (k + 1) % SITES, (k / 4) % 2);
         l += row;
     }
-    *devices = benchdir() + (tiered ? "/layered-devices.csv" : "/force-devices.csv");
-    *links = benchdir() + (tiered ? "/layered-links.csv" : "/force-links.csv");
+    *devices = importdir() + (tiered ? "/layered-devices.csv" : "/force-devices.csv");
+    *links = importdir() + (tiered ? "/layered-links.csv" : "/force-links.csv");
     FILE *f = fopen(devices->c_str(), "w");
     fputs(d.c_str(), f);
     fclose(f);
@@ -107,7 +107,7 @@ static void importbench(benchmark::State &state, int tiered)
 {
     startbenchgraphics();
     defaulttypes();
-    std::string devices, links, out = benchdir() + "/import.map";
+    std::string devices, links, out = importdir() + "/import.map";
     writeinventory(tiered, &devices, &links);
     char err[ERRLEN];
     for (auto _ : state)
@@ -132,7 +132,7 @@ static void BM_LayoutOnly(benchmark::State &state)
 {
     startbenchgraphics();
     defaulttypes();
-    std::string devices, links, out = benchdir() + "/layout.map";
+    std::string devices, links, out = importdir() + "/layout.map";
     writeinventory((int)state.range(0), &devices, &links);
     char err[ERRLEN];
     if (importonce(devices, links, out, err, sizeof err) < 0) {

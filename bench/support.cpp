@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <ftw.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,6 +11,30 @@
 
 #include "app/app.h"
 #include "app/loop.h"
+
+static std::string scratch;
+
+static int removeentry(const char *path, const struct stat *, int, struct FTW *)
+{
+    remove(path);
+    return 0;
+}
+
+static void removescratch() { nftw(scratch.c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS); }
+
+std::string benchdir()
+{
+    if (scratch.empty()) {
+        char tmpl[] = "/tmp/kelvane-bench-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            fprintf(stderr, "no scratch directory\n");
+            exit(1);
+        }
+        scratch = tmpl;
+        atexit(removescratch);
+    }
+    return scratch;
+}
 
 void startbenchgraphics()
 {

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/loop.h"
@@ -188,11 +192,35 @@ runresult runprogramsignal(const std::string &program, const std::vector<std::st
     return collect(pid, outfd, errfd, outname, errname);
 }
 
+// Scratch directories go with the test process, unless a test failed and
+// its files may tell why.
+static std::vector<std::string> scratchdirs;
+
+static int removeentry(const char *path, const struct stat *, int, struct FTW *)
+{
+    remove(path);
+    return 0;
+}
+
+static void removescratchdirs()
+{
+    const ::testing::UnitTest *u = ::testing::UnitTest::GetInstance();
+    if (u && u->failed_test_count() > 0)
+        return;
+    for (const std::string &d : scratchdirs)
+        nftw(d.c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 std::string makescratchdir()
 {
     char name[] = "/tmp/kelvane-test-XXXXXX";
     const char *d = mkdtemp(name);
-    return d ? d : "/tmp";
+    if (!d)
+        return "/tmp";
+    if (scratchdirs.empty())
+        atexit(removescratchdirs);
+    scratchdirs.push_back(d);
+    return d;
 }
 
 std::string readall(const std::string &path)
