@@ -73,7 +73,7 @@ inline int addobj(int x, int y, int w, int h, int type = SQUARE)
 
 inline int addtext(const char *s, int x, int y, int size, int anchor = -1)
 {
-    return appendtext(m(), s, x, y, size, black, anchor);
+    return buildtext(m(), s, x, y, size, black, anchor);
 }
 
 inline int addlink(int src, int sx, int sy, int dst, int dx, int dy, std::initializer_list<xy_t> pts = {})

@@ -27,7 +27,7 @@ int addtext(int x, int y, int w, int size, int anchor = -1)
 {
     char s[16];
     snprintf(s, sizeof s, "t%d", m()->numtext);
-    int i = appendtext(m(), s, x, y, size, black, anchor);
+    int i = buildtext(m(), s, x, y, size, black, anchor);
     m()->textob[i].w = w;
     return i;
 }

@@ -75,7 +75,7 @@ int addobject(int type, int x, int y, int w = 30, int h = 30)
 
 int addtext(const char *s, int x, int y, int size = 10, int anchor = -1)
 {
-    return appendtext(&map[curmap], s, x, y, size, SDL_Color{0, 0, 0, 0}, anchor);
+    return buildtext(&map[curmap], s, x, y, size, SDL_Color{0, 0, 0, 0}, anchor);
 }
 
 void select(int id, int type)

@@ -96,7 +96,7 @@ int addlink(map_t *m, int src, int dst, int npoints, SDL_Color col, int style)
 
 int addtext(map_t *m, const char *s, int x, int y, int size, SDL_Color c, int anchor)
 {
-    return appendtext(m, s, x, y, size, c, anchor);
+    return buildtext(m, s, x, y, size, c, anchor);
 }
 
 // Extents as the program keeps them, so a load recomputes the same values.

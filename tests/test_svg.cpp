@@ -56,7 +56,7 @@ int addobject(int x, int y, int w, int h, SDL_Color fill = SDL_Color{0, 0, 0, 0}
 
 int addtext(const char *s, int x, int y, int size, SDL_Color c, int anchor = -1)
 {
-    return appendtext(&map[curmap], s, x, y, size, c, anchor);
+    return buildtext(&map[curmap], s, x, y, size, c, anchor);
 }
 
 int addlink(int src, int sx, int sy, int dst, int dx, int dy, std::initializer_list<xy_t> points, SDL_Color c,

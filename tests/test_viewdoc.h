@@ -51,7 +51,7 @@ inline int addobj(int type, int x, int y, int w, int h)
 
 inline int addtext(const char *s, int x, int y, int size, int anchor = -1, SDL_Color c = black)
 {
-    return appendtext(m(), s, x, y, size, c, anchor);
+    return buildtext(m(), s, x, y, size, c, anchor);
 }
 
 inline int addlink(int src, int sx, int sy, int dst, int dx, int dy, int style, SDL_Color c,

@@ -41,7 +41,7 @@ SDL_Event mousebutton(Uint8 type, Uint8 button, int x, int y)
     return e;
 }
 
-int appendtext(map_t *m, const char *s, int x, int y, int size, SDL_Color c, int anchor)
+int buildtext(map_t *m, const char *s, int x, int y, int size, SDL_Color c, int anchor)
 {
     int i = m->numtext++;
     text_t *t = &m->textob[i];

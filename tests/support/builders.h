@@ -6,7 +6,7 @@
 
 #include "doc/records.h"
 
-#define TESTCHARW 8  // width of one character of a text item made by appendtext
+#define TESTCHARW 8  // width of one character of a text item made by buildtext
 
 // A key press: symbol, translation and modifiers.
 SDL_Event keyevent(SDLKey sym, Uint16 unicode = 0, SDLMod mods = KMOD_NONE);
@@ -18,4 +18,4 @@ SDL_Event mousebutton(Uint8 type, Uint8 button, int x, int y);
 // A text item appended to map m with its stacking entry: text s (cut to
 // fit) at (x, y), point size `size`, colour c, anchored to object `anchor`
 // (or -1), TESTCHARW pixels wide per character. Returns its index.
-int appendtext(map_t *m, const char *s, int x, int y, int size, SDL_Color c, int anchor);
+int buildtext(map_t *m, const char *s, int x, int y, int size, SDL_Color c, int anchor);

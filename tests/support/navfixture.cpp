@@ -108,7 +108,7 @@ int putlink(int src, int dst)
     return n;
 }
 
-int puttext(const char *s, int x, int y, int anchor) { return appendtext(&map[curmap], s, x, y, 10, black, anchor); }
+int puttext(const char *s, int x, int y, int anchor) { return buildtext(&map[curmap], s, x, y, 10, black, anchor); }
 
 void selectitem(int type, int id)
 {
