@@ -705,6 +705,7 @@ const badinput_t badinputs[] = {
     {"x.json", "{\"lldp\": {\"interface\": [}",
      ": parse error at line 1, column 25: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
      "a literal"},
+    {"x.json", "{\"lldp\": {\"interface\": [1e400]}}", ": number overflow parsing '1e400'"},
     {"x.json", "{\"lldp\": {\"interface\": [3]}}", ": lldp.interface[0]: expected an object"},
     {"x.json", "{\"lldp\": {\"interface\": {\"eth0\": {\"chassis\": 5, \"port\": {}}}}}",
      ": lldp.interface.eth0.chassis: no chassis object"},

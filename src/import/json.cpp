@@ -55,7 +55,8 @@ int parsejson(const char *path, const std::string &data, node_t *out, char *err,
         // Keys keep the file's order: ordered_json would, but the order of a
         // device's fields does not matter to any reader.
         j = json::parse(data);
-    } catch (const json::parse_error &e) {
+    } catch (const json::exception &e) {
+        // A syntax error, or a number beyond the double range (out_of_range).
         const char *why = strstr(e.what(), "] ");
         snprintf(err, n, "%s: %s", path, why ? why + 2 : e.what());
         return -1;
